@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "localization/language_keys.h"
+
+namespace vt {
+
+// Every text key holds one string per language slot, in slot order.
+inline constexpr int kLanguageSlotCount = 21;
+// Slots 10 to 19 repeat slots 0 to 9 string for string; slot 20 is Vietnamese.
+inline constexpr int kLanguageMirrorFirst = 10;
+inline constexpr int kLanguageMirrorCount = 10;
+
+// General interface text. Lookup is plain indexing:
+//   AllLanguages::menuTapToPlay[Modules::indexLanguage]
+//   AllLanguages::heroInfoHero[item][Modules::indexLanguage]
+// Until LoadLanguageTables() succeeds only gameName, listSupport, listLangShort and topNoName
+// hold values (a built-in table, so that the player data load can choose the slot and the default
+// name first); every other key is empty.
+struct AllLanguages {
+  static std::string gameName;
+  // listIconLang, listFontLangA and listFontLangB (flags and the two fonts per slot) are set here
+  // by the resource holder of the main scene; they need the engine's sprite and font types.
+  static std::vector<bool> listSupport;
+  static std::vector<std::string> listLanguage;
+  static std::vector<std::string> listLangShort;
+
+#define VT_DECLARE_FLAT_TEXT(name) static std::vector<std::string> name;
+#define VT_DECLARE_ITEM_TEXTS(name, count) static std::vector<std::vector<std::string>> name;
+  VT_ALL_LANGUAGES_TEXTS(VT_DECLARE_FLAT_TEXT, VT_DECLARE_ITEM_TEXTS)
+};
+
+// Text of the task list; taskContent is indexed by task number, then slot.
+struct LanguageTask {
+  VT_LANGUAGE_TASK_TEXTS(VT_DECLARE_FLAT_TEXT, VT_DECLARE_ITEM_TEXTS)
+#undef VT_DECLARE_FLAT_TEXT
+#undef VT_DECLARE_ITEM_TEXTS
+};
+
+// A key of a text table as the files spell it; itemCount is 0 for a flat key.
+struct TextKeySpec {
+  const char* name;
+  int itemCount;
+};
+
+std::span<const TextKeySpec> AllLanguagesKeys();
+std::span<const TextKeySpec> LanguageTaskKeys();
+
+// File names inside the tables folder.
+inline constexpr const char* kAllLanguagesFile = "all_languages.json";
+inline constexpr const char* kLanguageTaskFile = "language_task.json";
+inline constexpr const char* kLanguageFontsFile = "fonts.json";
+
+// Reads all_languages.json, language_task.json and fonts.json from tablesDir. On any error (a file
+// that is missing or does not parse, a missing key, a wrong slot or item count) it returns false
+// with one line naming the file and the key in `error`, and every table keeps what it held before.
+bool LoadLanguageTables(const std::filesystem::path& tablesDir, std::string& error);
+
+// True once LoadLanguageTables() has succeeded in this process.
+bool LanguageTablesLoaded();
+
+}  // namespace vt
