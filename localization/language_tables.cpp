@@ -20,8 +20,9 @@ std::vector<std::string> EverySlot(const std::string& text) {
 // The codes of the slot table, so that a stored language code can be matched before the tables
 // are read.
 std::vector<std::string> BuiltInLangShort() {
-  std::vector<std::string> codes = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN"};
-  codes.insert(codes.end(), codes.begin(), codes.end());
+  const std::vector<std::string> base = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN"};
+  std::vector<std::string> codes = base;
+  codes.insert(codes.end(), base.begin(), base.end());
   codes.push_back("VN");
   return codes;
 }
@@ -34,13 +35,13 @@ std::vector<std::string> BuiltInFlatText(std::string_view key) {
 
 bool tablesLoaded = false;
 
-constexpr TextKeySpec kAllLanguagesKeySpecs[] = {
-#define VT_KEY_SPEC_FLAT(name) TextKeySpec{#name, 0},
-#define VT_KEY_SPEC_ITEMS(name, count) TextKeySpec{#name, count},
-    VT_ALL_LANGUAGES_TEXTS(VT_KEY_SPEC_FLAT, VT_KEY_SPEC_ITEMS)};
-constexpr TextKeySpec kLanguageTaskKeySpecs[] = {VT_LANGUAGE_TASK_TEXTS(VT_KEY_SPEC_FLAT, VT_KEY_SPEC_ITEMS)};
-#undef VT_KEY_SPEC_FLAT
-#undef VT_KEY_SPEC_ITEMS
+constexpr TextKey kAllLanguagesKeyList[] = {
+#define VT_KEY_LIST_FLAT(name) TextKey{#name, 0},
+#define VT_KEY_LIST_ITEMS(name, count) TextKey{#name, count},
+    VT_ALL_LANGUAGES_TEXTS(VT_KEY_LIST_FLAT, VT_KEY_LIST_ITEMS)};
+constexpr TextKey kLanguageTaskKeyList[] = {VT_LANGUAGE_TASK_TEXTS(VT_KEY_LIST_FLAT, VT_KEY_LIST_ITEMS)};
+#undef VT_KEY_LIST_FLAT
+#undef VT_KEY_LIST_ITEMS
 
 using Strings = std::vector<std::string>;
 using ItemStrings = std::vector<std::vector<std::string>>;
@@ -257,8 +258,8 @@ VT_LANGUAGE_TASK_TEXTS(VT_DEFINE_TASK_FLAT, VT_DEFINE_TASK_ITEMS)
 #undef VT_DEFINE_TASK_FLAT
 #undef VT_DEFINE_TASK_ITEMS
 
-std::span<const TextKeySpec> AllLanguagesKeys() { return kAllLanguagesKeySpecs; }
-std::span<const TextKeySpec> LanguageTaskKeys() { return kLanguageTaskKeySpecs; }
+std::span<const TextKey> AllLanguagesKeys() { return kAllLanguagesKeyList; }
+std::span<const TextKey> LanguageTaskKeys() { return kLanguageTaskKeyList; }
 
 bool LoadLanguageTables(const std::filesystem::path& tablesDir, std::string& error) {
   LoadedTables t;

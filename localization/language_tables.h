@@ -42,13 +42,13 @@ struct LanguageTask {
 };
 
 // A key of a text table as the files spell it; itemCount is 0 for a flat key.
-struct TextKeySpec {
+struct TextKey {
   const char* name;
   int itemCount;
 };
 
-std::span<const TextKeySpec> AllLanguagesKeys();
-std::span<const TextKeySpec> LanguageTaskKeys();
+std::span<const TextKey> AllLanguagesKeys();
+std::span<const TextKey> LanguageTaskKeys();
 
 // File names inside the tables folder.
 inline constexpr const char* kAllLanguagesFile = "all_languages.json";

@@ -67,26 +67,6 @@ std::string CodePointName(char32_t c) {
   return buf;
 }
 
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 std::string Joined(const std::vector<std::string>& parts) {
   std::string s;
   for (const auto& p : parts) s += p;
@@ -109,7 +89,7 @@ void CheckGlyphs(const std::string& where, int slot, const RichText& text, const
     if (missing.empty()) continue;
     std::string list;
     for (size_t k = 0; k < missing.size() && k < kMaxNamedCodePoints; ++k) {
-      list += (k ? ", " : "") + CodePointName(missing[k]) + " '" + Utf8(missing[k]) + "'";
+      list += (k ? ", " : "") + CodePointName(missing[k]) + " '" + ToUtf8(std::u32string(1, missing[k])) + "'";
     }
     if (missing.size() > kMaxNamedCodePoints) list += " and " + std::to_string(missing.size() - kMaxNamedCodePoints) + " more";
     out.push_back(where + ": face " + name + " (" + face->file + ") has no glyph for " + list);
@@ -185,6 +165,28 @@ void CheckFaceOpens(const FontFace& face, const std::string& where, FaceCoverage
 
 }  // namespace
 
+std::string ToUtf8(std::u32string_view text) {
+  std::string s;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
 RichText ParseRichText(std::string_view s) {
   RichText r;
   int open = 0;
@@ -258,15 +260,15 @@ void CheckSlotStrings(const std::string& file, const std::string& label, const s
   }
 }
 
-void CheckTextTable(const json& doc, const std::string& file, std::span<const TextKeySpec> keys,
+void CheckTextTable(const json& doc, const std::string& file, std::span<const TextKey> keys,
                     const GlyphCheck& glyphs, Problems& out) {
   const auto texts = doc.is_object() ? doc.find("texts") : doc.end();
   if (!doc.is_object() || texts == doc.end() || !texts->is_array()) {
     out.push_back(file + ": texts: expected a list of keys");
     return;
   }
-  std::map<std::string_view, const TextKeySpec*> byName;
-  for (const TextKeySpec& spec : keys) byName.emplace(spec.name, &spec);
+  std::map<std::string_view, const TextKey*> byName;
+  for (const TextKey& wanted : keys) byName.emplace(wanted.name, &wanted);
 
   std::map<std::string, const json*> found;
   std::vector<std::string> order;  // known keys, first occurrences, as the file has them
@@ -288,11 +290,11 @@ void CheckTextTable(const json& doc, const std::string& file, std::span<const Te
   }
 
   std::vector<std::string> expected;
-  for (const TextKeySpec& spec : keys) {
-    if (found.count(spec.name) == 0) {
-      out.push_back(file + ": missing key \"" + std::string(spec.name) + "\"");
+  for (const TextKey& wanted : keys) {
+    if (found.count(wanted.name) == 0) {
+      out.push_back(file + ": missing key \"" + std::string(wanted.name) + "\"");
     } else {
-      expected.emplace_back(spec.name);
+      expected.emplace_back(wanted.name);
     }
   }
   // One line for the first key out of place; the rest would only repeat it.
@@ -303,20 +305,20 @@ void CheckTextTable(const json& doc, const std::string& file, std::span<const Te
     }
   }
 
-  for (const TextKeySpec& spec : keys) {
-    const auto it = found.find(spec.name);
+  for (const TextKey& wanted : keys) {
+    const auto it = found.find(wanted.name);
     if (it == found.end()) continue;
     const json& entry = *it->second;
-    const std::string where = file + ": " + spec.name;
-    const char* field = spec.itemCount == 0 ? "slots" : "items";
+    const std::string where = file + ": " + wanted.name;
+    const char* field = wanted.itemCount == 0 ? "slots" : "items";
     if (!entry.contains(field)) {
       out.push_back(where + ": expected \"" + field + "\"" +
-                    (spec.itemCount == 0 ? " (one string per slot)" : " (a list of items)"));
+                    (wanted.itemCount == 0 ? " (one string per slot)" : " (a list of items)"));
       continue;
     }
-    if (spec.itemCount == 0) {
+    if (wanted.itemCount == 0) {
       std::vector<std::string> strings;
-      if (ReadStrings(entry[field], where, strings, out)) CheckSlotStrings(file, spec.name, strings, glyphs, out);
+      if (ReadStrings(entry[field], where, strings, out)) CheckSlotStrings(file, wanted.name, strings, glyphs, out);
       continue;
     }
     const json& items = entry[field];
@@ -324,11 +326,11 @@ void CheckTextTable(const json& doc, const std::string& file, std::span<const Te
       out.push_back(where + ": expected a list of items");
       continue;
     }
-    if (items.size() != static_cast<size_t>(spec.itemCount)) {
-      out.push_back(where + ": " + std::to_string(items.size()) + " items, expected " + std::to_string(spec.itemCount));
+    if (items.size() != static_cast<size_t>(wanted.itemCount)) {
+      out.push_back(where + ": " + std::to_string(items.size()) + " items, expected " + std::to_string(wanted.itemCount));
     }
     for (size_t item = 0; item < items.size(); ++item) {
-      const std::string label = std::string(spec.name) + "[" + std::to_string(item) + "]";
+      const std::string label = std::string(wanted.name) + "[" + std::to_string(item) + "]";
       std::vector<std::string> strings;
       if (ReadStrings(items[item], file + ": " + label, strings, out)) CheckSlotStrings(file, label, strings, glyphs, out);
     }
@@ -372,20 +374,25 @@ void CheckBuiltTexts(const json& doc, const std::string& file, Problems& out) {
     const json* slots = FindText(doc, key);
     if (slots == nullptr) return;
     for (size_t slot = 0; slot < slots->size(); ++slot) {
+      // Slots 10 to 19 only repeat 0 to 9; a twin that differs is reported on its own.
+      if (slot >= static_cast<size_t>(kLanguageMirrorFirst) &&
+          slot < static_cast<size_t>(kLanguageMirrorFirst + kLanguageMirrorCount)) {
+        continue;
+      }
       const json& v = (*slots)[slot];
-      if (v.is_string() && !rule(v.get<std::string>(), slot)) {
+      if (v.is_string() && !rule(v.get<std::string>())) {
         out.push_back(file + ": " + key + "[" + std::to_string(slot) + "]: " + problem);
       }
     }
   };
-  each("notifiTitle", [&](const std::string& s, size_t) { return s == gameName; },
+  each("notifiTitle", [&](const std::string& s) { return s == gameName; },
        "must be the game name \"" + gameName + "\"");
   each("menuInforDetail",
-       [&](const std::string& s, size_t) { return s.size() > gameName.size() && s.compare(0, gameName.size(), gameName) == 0; },
+       [&](const std::string& s) { return s.size() > gameName.size() && s.compare(0, gameName.size(), gameName) == 0; },
        "must be the game name followed by a sentence");
   if (const json* start = FindText(doc, "menuInforStart"); start != nullptr && !start->empty() && (*start)[0].is_string()) {
     const std::string first = (*start)[0].get<std::string>();
-    each("menuInforStart", [&](const std::string& s, size_t) { return s == first; },
+    each("menuInforStart", [&](const std::string& s) { return s == first; },
          "must be \"" + first + "\" as in slot 0");
   }
   std::set<std::string> apply;
@@ -394,7 +401,7 @@ void CheckBuiltTexts(const json& doc, const std::string& file, Problems& out) {
       if (v.is_string()) apply.insert(v.get<std::string>());
     }
   }
-  each("menuCancel", [&](const std::string& s, size_t) { return apply.count(s) == 0; },
+  each("menuCancel", [&](const std::string& s) { return apply.count(s) == 0; },
        "is also a menuApply text; the missions dialog tells Apply from Cancel by its text");
 }
 
@@ -407,15 +414,15 @@ void CheckFonts(const std::vector<LanguageFontSlot>& slots, const std::vector<st
       out.push_back(where + ".code: \"" + slots[slot].code + "\", but the slot's language code is \"" +
                     langShort[slot] + "\"");
     }
-    CheckFaceOpens(slots[slot].faceA, where + ".a", coverage, out);
-    CheckFaceOpens(slots[slot].faceB, where + ".b", coverage, out);
     if (slot >= static_cast<size_t>(kLanguageMirrorFirst) &&
         slot < static_cast<size_t>(kLanguageMirrorFirst + kLanguageMirrorCount)) {
       const LanguageFontSlot& twin = slots[slot - kLanguageMirrorFirst];
-      if (!SameFaces(slots[slot].faceA, twin.faceA) || !SameFaces(slots[slot].faceB, twin.faceB)) {
-        out.push_back(where + ": faces differ from slot " + std::to_string(slot - kLanguageMirrorFirst));
-      }
+      // Faces equal to the twin's have been opened already.
+      if (SameFaces(slots[slot].faceA, twin.faceA) && SameFaces(slots[slot].faceB, twin.faceB)) continue;
+      out.push_back(where + ": faces differ from slot " + std::to_string(slot - kLanguageMirrorFirst));
     }
+    CheckFaceOpens(slots[slot].faceA, where + ".a", coverage, out);
+    CheckFaceOpens(slots[slot].faceB, where + ".b", coverage, out);
   }
 }
 

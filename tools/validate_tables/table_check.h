@@ -25,6 +25,7 @@ struct RichText {
   std::string error;              // invalid UTF-8, a malformed tag or unbalanced tags
 };
 RichText ParseRichText(std::string_view utf8);
+std::string ToUtf8(std::u32string_view text);
 
 // The faces each slot's strings are checked against; with `coverage` null no glyph is checked.
 struct GlyphCheck {
@@ -34,7 +35,7 @@ struct GlyphCheck {
 
 // Checks the "texts" of a table document against its key list: every key present, in order, no
 // unknown key; slot and item counts; and the rules of CheckSlotStrings() for every key and item.
-void CheckTextTable(const nlohmann::json& doc, const std::string& file, std::span<const TextKeySpec> keys,
+void CheckTextTable(const nlohmann::json& doc, const std::string& file, std::span<const TextKey> keys,
                     const GlyphCheck& glyphs, Problems& out);
 
 // The rules for the strings of one key (or one item of a two-level key), `label` being "key" or
