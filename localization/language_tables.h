@@ -58,6 +58,7 @@ inline constexpr const char* kLanguageFontsFile = "fonts.json";
 // Reads all_languages.json, language_task.json and fonts.json from tablesDir. On any error (a file
 // that is missing or does not parse, a missing key, a wrong slot or item count) it returns false
 // with one line naming the file and the key in `error`, and every table keeps what it held before.
+// Keys it does not know are skipped; the table validator reports them, and every content rule.
 bool LoadLanguageTables(const std::filesystem::path& tablesDir, std::string& error);
 
 // True once LoadLanguageTables() has succeeded in this process.
