@@ -1,0 +1,179 @@
+#include "tests/server/test_support.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace vt::server::testing {
+namespace {
+
+struct PostgresEnvironment {
+  std::string uri;
+  std::string missing;
+  std::string error;
+};
+
+// scripts/test starts the cluster and leaves its address in the build folder; VT_PG_URI in the
+// environment takes precedence.
+PostgresEnvironment ReadPostgresEnvironment() {
+  PostgresEnvironment env;
+  if (const char* uri = std::getenv("VT_PG_URI"); uri && *uri) {
+    env.uri = uri;
+    return env;
+  }
+  std::ifstream in(std::filesystem::path(VT_BUILD_DIR) / "server-postgresql.env");
+  if (!in) {
+    env.missing = "no PostgreSQL cluster: run the suite through scripts/test (its hook starts one) or set VT_PG_URI";
+    return env;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "VT_PG_URI") env.uri = value;
+    if (key == "VT_PG_MISSING") env.missing = "PostgreSQL binaries not found: " + value;
+    if (key == "VT_PG_ERROR") env.error = value;
+  }
+  return env;
+}
+
+bool RunSql(const std::string& uri, const std::string& statement, std::string& error) {
+  PGconn* conn = PQconnectdb(uri.c_str());
+  bool ok = PQstatus(conn) == CONNECTION_OK;
+  if (ok) {
+    PGresult* result = PQexec(conn, statement.c_str());
+    ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+  }
+  if (!ok) error = PQerrorMessage(conn);
+  PQfinish(conn);
+  return ok;
+}
+
+std::string UniqueName() {
+  static std::atomic<int> counter{0};
+  std::random_device random;
+  return "vt_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(random() % 100000);
+}
+
+}  // namespace
+
+std::string BackendName(Backend backend) { return backend == Backend::Sqlite ? "sqlite" : "postgresql"; }
+
+std::unique_ptr<TestDatabase> TestDatabase::Create(Backend backend, std::string& why, bool& missing) {
+  missing = false;
+  std::unique_ptr<TestDatabase> db(new TestDatabase);
+  db->folder_ = std::filesystem::temp_directory_path() / UniqueName();
+  std::filesystem::create_directories(db->folder_);
+  if (backend == Backend::Sqlite) {
+    db->uri_ = "sqlite:" + (db->folder_ / "velvetrack.db").string();
+    return db;
+  }
+  const PostgresEnvironment env = ReadPostgresEnvironment();
+  if (!env.error.empty()) {
+    why = env.error;
+    return nullptr;
+  }
+  if (env.uri.empty()) {
+    why = env.missing;
+    missing = true;
+    return nullptr;
+  }
+  // A schema per test keeps tests that run at the same time apart.
+  db->schema_ = UniqueName();
+  db->adminUri_ = env.uri;
+  if (!RunSql(env.uri, "CREATE SCHEMA " + db->schema_, why)) return nullptr;
+  db->uri_ = env.uri + (env.uri.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + db->schema_;
+  return db;
+}
+
+TestDatabase::~TestDatabase() {
+  if (!schema_.empty()) {
+    std::string ignored;
+    RunSql(adminUri_, "DROP SCHEMA " + schema_ + " CASCADE", ignored);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(folder_, error);
+}
+
+std::filesystem::path ServerFilesDir() { return VT_SERVER_FILES_DIR; }
+
+TestServer::TestServer(const TestDatabase& database, const std::function<void(Settings&)>& adjust) {
+  settings_.listenPort = 0;
+  settings_.dataDir = database.folder();
+  settings_.database = database.uri();
+  settings_.databasePool = 4;
+  settings_.threads = 8;
+  settings_.avatarDir = ServerFilesDir() / "avatars";
+  settings_.dailyPool = ServerFilesDir() / "daily_pool.json";
+  settings_.storeLinks = ServerFilesDir() / "store_links.json";
+  settings_.package = database.folder() / "terrainsdata";
+  {
+    std::ofstream package(settings_.package, std::ios::binary);
+    package << "track package bytes";
+  }
+  settings_.accessLog = "off";
+  settings_.perAddress = {};
+  settings_.perDevice = {};
+  if (adjust) adjust(settings_);
+
+  std::vector<std::string> warnings;
+  Content content = LoadContent(settings_, warnings);
+  DailySets daily = DailySets::Load(settings_.dailyPool);
+  StoreOptions options;
+  options.poolSize = settings_.databasePool;
+  app_ = std::make_unique<App>(settings_, OpenStore(settings_.database, options), std::move(content),
+                               std::move(daily), clock_);
+  if (!app_->Bind()) throw std::runtime_error("cannot bind the test server");
+  serving_ = std::thread([this] { app_->Run(); });
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", app_->port());
+  client_->set_keep_alive(true);
+  client_->set_tcp_nodelay(true);
+}
+
+TestServer::~TestServer() {
+  client_.reset();
+  app_->Stop();
+  serving_.join();
+}
+
+HttpReply TestServer::Post(const std::string& script, const std::string& body) {
+  auto result = client_->Post(("/Orbitpine/Quillrun/" + script).c_str(), body, "application/x-www-form-urlencoded");
+  if (!result) return {-1, "transport error: " + httplib::to_string(result.error())};
+  return {result->status, result->body};
+}
+
+HttpReply TestServer::Get(const std::string& path) {
+  auto result = client_->Get(path.c_str());
+  if (!result) return {-1, "transport error: " + httplib::to_string(result.error())};
+  return {result->status, result->body};
+}
+
+std::string Encode(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string ScoreBody(const std::string& device, const std::string& name, int64_t score, int64_t scoreWeek,
+                      const std::string& country, const std::string& avatar) {
+  return "table=useFerrowisp&idUser=" + Encode(device) + "&name=" + Encode(name) + "&avatar=" + Encode(avatar) +
+         "&score=" + std::to_string(score) + "&scoreWeek=" + std::to_string(scoreWeek) + "&country=" + country +
+         "&win=0&lose=0&fail=0";
+}
+
+}  // namespace vt::server::testing

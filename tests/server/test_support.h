@@ -1,0 +1,86 @@
+#pragma once
+// Test databases for both back ends and an in-process server on 127.0.0.1 with a hand-moved
+// clock.
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "server/app.h"
+#include "server/clock.h"
+
+namespace vt::server::testing {
+
+enum class Backend { Sqlite, Postgres };
+std::string BackendName(Backend backend);
+inline void PrintTo(Backend backend, std::ostream* out) { *out << BackendName(backend); }
+
+/// A fresh, empty database: an SQLite file in a temporary folder, or a schema of its own in the
+/// throw-away PostgreSQL cluster. Removed again at destruction.
+class TestDatabase {
+ public:
+  /// Empty when the back end cannot be used here; `why` says why, `missing` tells a machine without
+  /// PostgreSQL (skip) from a cluster that should have been there (fail).
+  static std::unique_ptr<TestDatabase> Create(Backend backend, std::string& why, bool& missing);
+  ~TestDatabase();
+
+  const std::string& uri() const { return uri_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  TestDatabase() = default;
+  std::string uri_;
+  std::filesystem::path folder_;
+  std::string adminUri_;
+  std::string schema_;
+};
+
+/// Monday 2026-03-02 00:00:00 UTC, the start of ISO week 10.
+constexpr int64_t kMonday = 1772409600;
+
+struct HttpReply {
+  int status = 0;
+  std::string body;
+};
+
+/// The server as the game sees it, run in this process.
+class TestServer {
+ public:
+  /// `adjust` may change the settings before the server starts.
+  TestServer(const TestDatabase& database, const std::function<void(Settings&)>& adjust = {});
+  ~TestServer();
+
+  HttpReply Post(const std::string& script, const std::string& body);
+  HttpReply Get(const std::string& path);
+
+  int port() const { return app_->port(); }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
+  ManualClock& clock() { return clock_; }
+  Store& store() { return app_->store(); }
+  const Settings& settings() const { return settings_; }
+
+ private:
+  ManualClock clock_{kMonday};
+  Settings settings_;
+  std::unique_ptr<App> app_;
+  std::thread serving_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+/// Folder of the built server: its avatars/, daily_pool.json and store_links.json.
+std::filesystem::path ServerFilesDir();
+
+/// A score post body as the game sends it.
+std::string ScoreBody(const std::string& device, const std::string& name, int64_t score, int64_t scoreWeek,
+                      const std::string& country = "US", const std::string& avatar = "Null");
+
+/// `text` with every character that is not a letter or digit percent-encoded.
+std::string Encode(const std::string& text);
+
+}  // namespace vt::server::testing
