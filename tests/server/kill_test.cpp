@@ -79,17 +79,7 @@ Child Spawn(const TestDatabase& database, std::string& error) {
   return child;
 }
 
-class ServerKill : public ::testing::TestWithParam<Backend> {
- protected:
-  void SetUp() override {
-    std::string why;
-    bool missing = false;
-    database_ = TestDatabase::Create(GetParam(), why, missing);
-    if (!database_ && missing) GTEST_SKIP() << "SKIPPED, " << why;
-    ASSERT_TRUE(database_) << why;
-  }
-  std::unique_ptr<TestDatabase> database_;
-};
+using ServerKill = testing::BackendTest;
 
 TEST_P(ServerKill, AcknowledgedPostsSurviveSigkill) {
   std::string error;

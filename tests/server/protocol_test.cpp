@@ -65,16 +65,8 @@ std::vector<std::string> Column(const HttpReply& reply, size_t column) {
   return values;
 }
 
-class ServerProtocol : public ::testing::TestWithParam<Backend> {
+class ServerProtocol : public testing::BackendTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    bool missing = false;
-    database_ = TestDatabase::Create(GetParam(), why, missing);
-    if (!database_ && missing) GTEST_SKIP() << "SKIPPED, " << why;
-    ASSERT_TRUE(database_) << why;
-  }
-
   TestServer& Start(const std::function<void(Settings&)>& adjust = {}) {
     server_.reset();
     server_ = std::make_unique<TestServer>(*database_, adjust);
@@ -89,7 +81,6 @@ class ServerProtocol : public ::testing::TestWithParam<Backend> {
     ASSERT_EQ(reply.status, 200);
   }
 
-  std::unique_ptr<TestDatabase> database_;
   std::unique_ptr<TestServer> server_;
 };
 

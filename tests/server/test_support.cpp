@@ -101,6 +101,14 @@ TestDatabase::~TestDatabase() {
   std::filesystem::remove_all(folder_, error);
 }
 
+void BackendTest::SetUp() {
+  std::string why;
+  bool missing = false;
+  database_ = TestDatabase::Create(GetParam(), why, missing);
+  if (!database_ && missing) GTEST_SKIP() << "SKIPPED, " << why;
+  ASSERT_TRUE(database_) << why;
+}
+
 std::filesystem::path ServerFilesDir() { return VT_SERVER_FILES_DIR; }
 
 TestServer::TestServer(const TestDatabase& database, const std::function<void(Settings&)>& adjust) {

@@ -2,6 +2,7 @@
 // Test databases for both back ends and an in-process server on 127.0.0.1 with a hand-moved
 // clock.
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <filesystem>
@@ -39,6 +40,14 @@ class TestDatabase {
   std::filesystem::path folder_;
   std::string adminUri_;
   std::string schema_;
+};
+
+/// A test run once per back end, with a fresh database; skipped, with the reason, on a machine
+/// without PostgreSQL.
+class BackendTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override;
+  std::unique_ptr<TestDatabase> database_;
 };
 
 /// Monday 2026-03-02 00:00:00 UTC, the start of ISO week 10.
