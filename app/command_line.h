@@ -1,0 +1,25 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+
+namespace vt {
+
+struct CommandLine {
+  bool headless = false;
+  bool help = false;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  unsigned long long seed = 1;
+  std::string dataDir;
+  std::string dumpState;
+  std::string deviceId;
+  std::string server;
+};
+
+/// Parses argv; false with a message in `error` on an unknown option or a bad value.
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+const char* CommandLineHelp();
+
+}  // namespace vt

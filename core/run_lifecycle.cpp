@@ -1,0 +1,246 @@
+// The run lifecycle: reset to the menu, continues after a crash, the end of a run and the
+// page that follows it.
+
+#include "core/modules.h"
+#include "core/page_controller.h"
+#include "core/terrain_resume.h"
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/scene/engine.h"
+#include "engine/time/time.h"
+#include "localization/language_tables.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace vt {
+
+namespace {
+void Hide(const Ref<SceneObject>& o) {
+  if (SceneObject* p = o.get()) p->SetActive(false);
+}
+
+void DestroyChildren(const Ref<SceneObject>& parent) {
+  if (SceneObject* p = parent.get())
+    for (SceneObject* child : p->transform().children()) Destroy(child);
+}
+
+// The page names the reward pages chain through.
+const char* kShowAchievement = "ShowAchievement";
+const char* kShowWheelSpin = "ShowWheelSpin";
+const char* kShowOpenBox = "ShowOpenBox";
+const char* kMenuGame = "MenuGame";
+}  // namespace
+
+void OpenPage(SceneObject* container) {
+  if (!container) return;
+  container->SetActive(true);
+  if (SceneObject* cam = container->FindChild("MainCamera"))
+    if (auto* page = cam->GetComponent<PageController>()) page->CallStart();
+}
+
+void ModulesClass::distanceEnemy(int value) {
+  if (useBoat && value < 2) return;
+  distanEnemy = value;
+}
+
+int ModulesClass::ContinueCost() const {
+  const double cost = std::pow(2.0, static_cast<double>(timeSaveMe));
+  return cost >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(cost);
+}
+
+void ModulesClass::ResetGame() {
+  maxSpeedGame = maxSpeedOrigin;
+  statusGame = StatusGame::menu;
+  startBonusRoad = false;
+  speedGame = 0.75f;
+  speedAddMoreUse = 1;
+  speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
+
+  coinPlayer = 0;
+  scorePlayer = 0;
+  xPointPlayer = 1;
+  xPointSecretBox = 0;
+  countScoreUse = 1;
+  xDiamondSecretBox = 1;
+  useHoverSecretBox = 0;
+  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useJetBall = useBonus = useTemple =
+      useDouble = useBoat = false;
+  allowUseHoverbike = true;
+  distanceEnemy(1);
+  timeSaveMe = 0;
+  totalMysteryBox = 0;
+  pitchCoin = 0.95f;
+  oldTime = 0;
+  showScorePlay = runGameOverEffect = getPointFirst = effectBonusCard = false;
+
+  Hide(panelCrackGlass);
+  Hide(panelHighScoreNow);
+  Hide(panelBonus);
+  Hide(panelBGEffectBonus);
+  Hide(panelTextEffectBonus);
+  Hide(panelTextEffectWinLose);
+  Hide(parentResultOnline);
+
+  if (gameGuide == "YES") stepGuide = 0;
+
+  DestroyChildren(containButtonBuy);
+  DestroyChildren(containMesItems);
+
+  UpdateXPointText();
+
+  mesNormalTextGood = mesNormalTextAwesome = mesNormalTextPerfect = mesNormalTextExellent = false;
+  mesBonusTextAwesome = mesBonusTextPerfect = false;
+  scoreBonusRoadRun = 0;
+  Hide(panelChangeSky);
+  colorBGChangeMap.a = 1;
+
+  useSkisAfterBuy = reloadItemBuy = false;
+  nextPageOpenBox.clear();
+  nextPageScratchCard.clear();
+  winRunning = 0;
+  playDogecoinMode = lockControll = useTakeBag = false;
+
+  if (SceneObject* main = containMainGame.get()) StopAudioClipLoop(main);
+}
+
+void ModulesClass::RebornGame() {
+  statusGame = StatusGame::play;
+  speedAddMoreUse = 1;
+  speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
+  xPointSecretBox = 0;
+  xDiamondSecretBox = 1;
+  useHoverSecretBox = 0;
+  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useJetBall = useBonus = useTemple =
+      useDouble = useBoat = false;
+  distanceEnemy(2);
+  timeSaveMe += 1;
+  Hide(panelCrackGlass);
+  runGameOverEffect = getPointFirst = false;
+}
+
+bool ModulesClass::HandleReborn() {
+  const int cost = ContinueCost();
+  if (totalKey < cost) return false;
+  totalKey -= cost;
+  SaveKey();
+  RebornNow();
+  timeSaveMeLatest = static_cast<float>(Time::time);
+  return true;
+}
+
+void ModulesClass::HandleGameOver() {
+  ResetTrialItems();
+  CheckShowAds();
+  UpdateIndexRunTerrain();
+  showScorePlay = true;
+  totalCoin += coinPlayer;
+  SaveCoin();
+  if (scorePlayer > totalScore) {
+    totalScore = scorePlayer;
+    SaveScore();
+    Hide(containMainGame);
+    OpenPage(containHighScore.get());
+    return;
+  }
+  CheckNextPageGameOver(containMainGame.get());
+}
+
+void ModulesClass::CheckNextPageGameOver(SceneObject* objectHide) {
+  if (objectHide) objectHide->SetActive(false);
+  if (totalScratchCard >= 1) {
+    nextPageScratchCard = totalWheelSpin >= 1 ? kShowWheelSpin : totalMysteryBox >= 1 ? kShowOpenBox : kShowAchievement;
+    OpenPage(containScratchCard.get());
+  } else if (totalWheelSpin >= 1) {
+    nextPageWheelSpin = totalMysteryBox >= 1 ? kShowOpenBox : kShowAchievement;
+    OpenPage(containWheelSpin.get());
+  } else if (totalMysteryBox >= 1) {
+    nextPageOpenBox = kShowAchievement;
+    OpenPage(containOpenBox.get());
+  } else {
+    OpenPage(containAchievement.get());
+  }
+}
+
+void ModulesClass::ShowScratchCardPage() {
+  SceneObject* main = containMainGame.get();
+  if (!effectBonusCard || totalScratchCard < 1 || !main || !main->activeInHierarchy() || statusGame != StatusGame::menu)
+    return;
+  effectBonusCard = false;
+  nextPageScratchCard = kMenuGame;
+  main->SetActive(false);
+  OpenPage(containScratchCard.get());
+}
+
+void ModulesClass::ShowBonusFirst() {
+  totalCoin += 5000;
+  SaveCoin();
+  if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
+    listSkisUnlock.push_back(codeSkisReward);
+    SaveListSkisUnlock();
+  }
+  bonusFirst = 1;
+  SaveBonusWinFirst();
+  if (SceneObject* box = bonusFirstBox.get()) box->SetActive(true);
+}
+
+void ModulesClass::ResetTrialItems() {
+  struct Kind {
+    std::string* trying;
+    std::vector<std::string>* trials;
+    void (ModulesClass::*save)();
+  };
+  const Kind kinds[] = {{&codeHeroTrying, &listHeroTrial, &ModulesClass::SaveListHeroTrial},
+                        {&codeSkisTrying, &listSkisTrial, &ModulesClass::SaveListSkisTrial},
+                        {&codeJetpackTrying, &listJetpackTrial, &ModulesClass::SaveListJetpackTrial},
+                        {&codeBoatTrying, &listBoatTrial, &ModulesClass::SaveListBoatTrial}};
+  for (const Kind& k : kinds) {
+    if (k.trying->empty()) continue;
+    std::erase(*k.trials, *k.trying);
+    (this->*k.save)();
+    k.trying->clear();
+  }
+}
+
+void ModulesClass::UpdateIndexRunTerrain() {
+  auto* terrain = dynamic_cast<TerrainResumeProvider*>(terrainController.get());
+  if (!terrain) return;
+  const Vec4 point = terrain->GetPointRunTerrain();
+  if (RoundToInt(point.y) < 0) return;
+  indexTypeTerrain = RoundToInt(point.x);
+  indexRunTerrain = RoundToInt(point.y);
+  pointRunTerrain = point.z;
+  pointHeroTerrain = point.w;
+  listCodeTerrain = terrain->GetCodeRunTerrain();
+  SaveIndexTypeTerrain();
+  SaveIndexRunTerrain();
+  SavePointRunTerrain();
+  SavePointHeroTerrain();
+  SaveCodeRunTerrain();
+}
+
+void ModulesClass::RewardKeysSkis() {
+  const auto draw = [](const Vec2& range) { return Random::Global().Range(RoundToInt(range.x), RoundToInt(range.y)); };
+  if (itemBonusViewAds == "Skis") {
+    totalSkis = std::min(maxHoverboard, totalSkis + draw(numberSkisBonus));
+    SaveSkis();
+  } else if (itemBonusViewAds == "Key") {
+    totalKey += draw(numberKeyBonus);
+    SaveKey();
+  }
+}
+
+void ModulesClass::UpdateSpeedScoreBooster() {
+  static const float kFloors[] = {0.8f, 0.9f, 0.95f, 1.0f, 1.05f, 1.1f, 1.15f};
+  if (countScoreUse < 2 || countScoreUse > 8) return;
+  const float floor = kFloors[countScoreUse - 2];
+  if (speedGame < floor) speedGame = floor;
+}
+
+bool ModulesClass::CheckReceivedFB() const {
+  return std::find(listHeroUnlock.begin(), listHeroUnlock.end(), codeHeroReward) != listHeroUnlock.end();
+}
+
+}  // namespace vt
