@@ -1,0 +1,39 @@
+#include "engine/render/gl/gpu_texture.h"
+
+namespace vt::gl {
+
+GLuint UploadTexture(const Texture& constTexture) {
+  // The GPU fields of a texture belong to the renderer even where the texture is shared as const.
+  auto& texture = const_cast<Texture&>(constTexture);
+  if (texture.gpuHandle != 0 && texture.gpuVersion == texture.version) return texture.gpuHandle;
+  const bool fresh = texture.gpuHandle == 0;
+  if (fresh) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    texture.gpuHandle = id;
+  }
+  glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
+  const int w = texture.width(), h = texture.height();
+  const bool valid = w > 0 && h > 0 && texture.pixels().size() >= static_cast<std::size_t>(w) * h * 4;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (valid) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
+  } else {
+    // An empty or inconsistent image draws as white rather than reading past its pixels.
+    const std::uint32_t white = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  }
+  const bool mips = texture.mipmaps && valid;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  const GLint mag = texture.filter == Texture::Filter::kNearest ? GL_NEAREST : GL_LINEAR;
+  const GLint min = mips ? (mag == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+  const GLint wrap = texture.wrap == Texture::Wrap::kRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  texture.gpuVersion = texture.version;
+  return texture.gpuHandle;
+}
+
+}  // namespace vt::gl

@@ -1,0 +1,37 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/render/asset_file.h"
+
+namespace vt {
+
+void MeshRenderer::Reflect(FieldVisitor& v) {
+  v.Field("mesh", mesh);
+  v.Field("color", color);
+  v.Field("texture", texture);
+  v.Field("alpha", alpha);
+  v.Field("emissive", emissive);
+  v.Field("castShadow", castShadow);
+}
+
+void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::Remove(this); }
+
+void MeshRenderer::ApplyMaterial(const Material& material) {
+  color = material.color;
+  texture = material.texture;
+  alpha = material.alpha;
+  emissive = material.emissive;
+}
+
+std::shared_ptr<Material> LoadMaterialAsset(const std::string& name) {
+  if (!IsSafeAssetName(name)) return nullptr;
+  const std::string file = "materials/" + name + ".json";
+  Json data;
+  if (!ReadAssetJson(file, data)) return nullptr;
+  auto material = std::make_shared<Material>();
+  material->name = name;
+  LoadAssetFields(file, data, [&](FieldVisitor& v) { material->Reflect(v); });
+  return material;
+}
+
+}  // namespace vt
