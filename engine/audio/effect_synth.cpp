@@ -35,6 +35,7 @@ void RenderLayer(const ToneLayer& l, std::uint32_t seed, std::vector<float>& out
   const float fmStep = std::exp(-1.0f / (std::max(l.fmDecay, 1e-3f) * kSampleRate));
   float pitch = l.freq;
   float cutoff = l.cutoff;
+  float heldCutoff = l.cutoff;
   float index = l.fmIndex;
   float modPhase = 0;
   for (int i = 0; i < count; ++i) {
@@ -57,7 +58,11 @@ void RenderLayer(const ToneLayer& l, std::uint32_t seed, std::vector<float>& out
       s = a.Next(l.wave, f, l.pulseWidth);
       if (detune > 0) s = 0.5f * (s + b.Next(l.wave, f * detune, l.pulseWidth));
     }
-    if (l.filter != FilterKind::kNone) s = filter.Process(s, l.filter, cutoff, l.resonance);
+    if (l.filter != FilterKind::kNone) {
+      // Swept in steps of 16 samples, which the ear cannot tell from a smooth sweep.
+      if ((i & 15) == 0) heldCutoff = cutoff;
+      s = filter.Process(s, l.filter, heldCutoff, l.resonance);
+    }
     if (l.bitCrush > 0) s = std::round(s * l.bitCrush) / l.bitCrush;
     float amp = l.env.Level(t, l.gate) * l.gain;
     if (l.tremoloDepth > 0) amp *= 1.0f - l.tremoloDepth * 0.5f * (1.0f + std::sin(kTwoPi * l.tremoloRate * t));

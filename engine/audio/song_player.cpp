@@ -126,7 +126,10 @@ void SongPlayer::RenderNote(Voice& v, const SongTrack& t, int frames) {
       if (detune > 0) s = 0.5f * (s + v.osc2.Next(in.wave, f * detune, in.pulseWidth));
     }
     if (in.filter != FilterKind::kNone) {
-      s = v.filter.Process(s, in.filter, in.cutoff + in.filterEnv * v.boost, in.resonance);
+      // The cutoff follows its envelope in steps of 16 samples (0.4 ms): inaudible, and it
+      // spares the filter most of its coefficient updates.
+      if ((v.age & 15) == 0) v.cutoff = in.cutoff + in.filterEnv * v.boost;
+      s = v.filter.Process(s, in.filter, v.cutoff, in.resonance);
       v.boost *= v.boostDecay;
     }
     s *= env * gain;

@@ -42,7 +42,7 @@ class SongPlayer {
     float modPhase = 0;
     float vibratoPhase = 0;
     float fmLevel = 0, fmDecay = 1;
-    float boost = 0, boostDecay = 1;
+    float boost = 0, boostDecay = 1, cutoff = 0;
     synth::Svf filter, filter2;
     synth::Noise noise;
     float env1 = 0, env1Decay = 1, env2 = 0, env2Decay = 1;

@@ -74,12 +74,17 @@ float Adsr::Level(float t, float gate) const {
 
 float Svf::Process(float x, FilterKind kind, float cutoff, float resonance) {
   if (kind == FilterKind::kNone) return x;
-  const float fc = std::clamp(cutoff, 20.0f, kSampleRate * 0.45f);
-  const float g = std::tan(kPi * fc / kSampleRate);
-  const float k = 2.0f - 1.95f * std::clamp(resonance, 0.0f, 1.0f);
-  const float a1 = 1.0f / (1.0f + g * (g + k));
-  const float a2 = g * a1;
-  const float a3 = g * a2;
+  if (cutoff != cutoff_ || resonance != resonance_) {
+    cutoff_ = cutoff;
+    resonance_ = resonance;
+    const float fc = std::clamp(cutoff, 20.0f, kSampleRate * 0.45f);
+    const float g = std::tan(kPi * fc / kSampleRate);
+    k_ = 2.0f - 1.95f * std::clamp(resonance, 0.0f, 1.0f);
+    a1_ = 1.0f / (1.0f + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+  }
+  const float k = k_, a1 = a1_, a2 = a2_, a3 = a3_;
   const float v3 = x - ic2_;
   const float v1 = a1 * ic1_ + a2 * v3;
   const float v2 = ic2_ + a2 * ic1_ + a3 * v3;

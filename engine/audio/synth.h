@@ -66,6 +66,9 @@ class Svf {
  private:
   float ic1_ = 0;
   float ic2_ = 0;
+  // Coefficients of the last cutoff and resonance, kept while they do not change.
+  float cutoff_ = -1, resonance_ = -1;
+  float k_ = 2, a1_ = 1, a2_ = 0, a3_ = 0;
 };
 
 /// A gentle saturation that keeps peaks under full scale.
