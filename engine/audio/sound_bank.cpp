@@ -1,5 +1,6 @@
 #include "engine/audio/sound_bank.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 
 #include <map>
@@ -26,6 +27,11 @@ void MakeBank(Bank& bank) {
 }
 
 }  // namespace
+
+void RegisterAudio() {
+  RegisterComponent<AudioSource>();
+  RegisterSoundBank();
+}
 
 void RegisterSoundBank() {
   Bank& bank = TheBank();

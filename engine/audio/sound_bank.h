@@ -18,6 +18,10 @@ std::vector<EffectDef> SoundBankEffects();
 /// The songs (sound_bank_music.cpp).
 std::vector<std::shared_ptr<const Song>> SoundBankSongs();
 
+/// What the game calls once at start-up: makes AudioSource known to data loading by name and
+/// registers the sound bank.
+void RegisterAudio();
+
 /// Renders the bank and publishes every clip in Assets<AudioClip> under its name. Calling it
 /// again only publishes the clips made the first time.
 void RegisterSoundBank();
