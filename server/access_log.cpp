@@ -3,6 +3,7 @@
 #include <openssl/sha.h>
 
 #include <chrono>
+#include <utility>
 #include <stdexcept>
 
 namespace vt::server {
@@ -16,8 +17,6 @@ AccessLog::AccessLog(const std::string& target) {
     if (!file_) throw std::runtime_error("cannot open the access log " + target);
     ownsFile_ = true;
   }
-  // Full buffering: a busy server writes whole blocks; the flusher bounds the delay.
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   flusher_ = std::thread([this] { FlushLoop(); });
 }
 
@@ -29,22 +28,35 @@ AccessLog::~AccessLog() {
   }
   stop_.notify_all();
   flusher_.join();
-  std::fflush(file_);
   if (ownsFile_) std::fclose(file_);
 }
 
 void AccessLog::Write(std::string_view line) {
   if (!file_) return;
   std::lock_guard lock(mutex_);
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
+  if (pending_.size() + line.size() + 1 > kMaxPending) {
+    ++dropped_;
+    return;
+  }
+  pending_.append(line);
+  pending_ += '\n';
 }
 
 void AccessLog::FlushLoop() {
+  std::string writing;
   std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    stop_.wait_for(lock, std::chrono::seconds(1));
+  while (true) {
+    const bool last = stopping_;
+    if (!last) stop_.wait_for(lock, std::chrono::seconds(1));
+    writing.swap(pending_);
+    const size_t dropped = std::exchange(dropped_, 0);
+    lock.unlock();
+    if (dropped > 0) writing += "access log: " + std::to_string(dropped) + " lines dropped, the disk was too slow\n";
+    std::fwrite(writing.data(), 1, writing.size(), file_);
     std::fflush(file_);
+    writing.clear();
+    lock.lock();
+    if (last) return;
   }
 }
 

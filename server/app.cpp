@@ -1,6 +1,7 @@
 #include "server/app.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,14 @@ namespace vt::server {
 namespace {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
+
+// This httplib listens with a backlog of 5, which drops connections when many clients connect at
+// once; Linux lets a second listen() on the bound socket raise it.
+class HttpServer final : public httplib::Server {
+ public:
+  void RaiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
+constexpr int kListenBacklog = 1024;
 
 // What a request leaves for its access log line. The logger runs on the thread that served the
 // request, right after the reply was written.
@@ -62,7 +71,7 @@ App::App(Settings settings, std::unique_ptr<Store> store, Content content, Daily
       clock_(clock),
       log_(settings_.accessLog),
       protocol_(settings_, *store_, clock_, content_, daily_),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<HttpServer>()) {
   const int threads = settings_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http_->set_tcp_nodelay(true);
@@ -182,6 +191,7 @@ bool App::Bind() {
   } else {
     port_ = http_->bind_to_port(host, settings_.listenPort) ? settings_.listenPort : -1;
   }
+  if (port_ > 0) static_cast<HttpServer&>(*http_).RaiseBacklog(kListenBacklog);
   // Used for avatar addresses when a request brings no usable Host header.
   fallbackHost_ = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port_);
   return port_ > 0;

@@ -274,8 +274,12 @@ Reply Protocol::GetReward(const Form& form, Call& call) {
   if (r[0].empty() && r[1].empty() && r[2].empty()) return {200, "null"};
   std::string ids, paid;
   for (int i = 0; i < 3; ++i) {
-    ids += (i ? "," : "") + (r[i].empty() ? std::string("-1") : r[i]);
-    paid += (i ? "," : "") + std::to_string(reward->paid[i]);
+    if (i > 0) {
+      ids += ',';
+      paid += ',';
+    }
+    ids += r[i].empty() ? "-1" : r[i];
+    paid += std::to_string(reward->paid[i]);
   }
   return {200, std::to_string(calendar_.WeekLabel(call.week - 1)) + ';' + ids + ';' + paid + ';' + *record};
 }

@@ -54,7 +54,7 @@ std::string SettingsUsage() {
   --listen HOST:PORT       address to serve on (default 127.0.0.1:8080)
   --data-dir DIR           state folder (default $XDG_DATA_HOME/velvetrack-server)
   --db URI                 sqlite:PATH (default sqlite:DATA-DIR/velvetrack.db) or postgresql://...
-  --db-pool N              PostgreSQL connections (default 16)
+  --db-pool N              PostgreSQL connections (default 32)
   --sqlite-sync MODE       normal (survives crashes, the default) or full (also power loss)
   --threads N              request threads; at least the open connections (default 64)
   --keep-alive N/SECONDS   requests per connection and idle seconds (default 1000/5)

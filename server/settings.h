@@ -23,7 +23,7 @@ struct Settings {
   int listenPort = 8080;
   std::filesystem::path dataDir;
   std::string database;  ///< "sqlite:PATH" or "postgresql://..."; default: sqlite in dataDir
-  int databasePool = 16;
+  int databasePool = 32;
   bool sqliteFullSync = false;
   int threads = 64;
   int keepAliveRequests = 1000;

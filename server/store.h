@@ -94,7 +94,7 @@ class Store {
 };
 
 struct StoreOptions {
-  int poolSize = 16;           ///< PostgreSQL connections
+  int poolSize = 32;           ///< PostgreSQL connections
   bool sqliteFullSync = false;  ///< fsync every SQLite commit (survives power loss, not only crashes)
 };
 

@@ -3,8 +3,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
@@ -145,29 +152,15 @@ std::vector<BoardRow> ReadRows(Query& query) {
   return rows;
 }
 
-class Transaction {
- public:
-  explicit Transaction(Connection& connection) : connection_(connection) { connection_.Exec("BEGIN IMMEDIATE"); }
-  ~Transaction() {
-    if (!committed_) sqlite3_exec(connection_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  void Commit() {
-    connection_.Exec("COMMIT");
-    committed_ = true;
-  }
-
- private:
-  Connection& connection_;
-  bool committed_ = false;
-};
-
 int StoredVersion(Connection& connection) {
   Query query(connection, "SELECT version FROM schema_version");
   return query.Step() ? static_cast<int>(query.Int(0)) : 0;
 }
 
+// Writes wait in a queue; one thread runs all that are waiting in one transaction, each in a
+// savepoint of its own, and answers them once that transaction has committed. Commits are what
+// limit an SQLite writer, so a busy server pays for one commit per batch instead of one per
+// post. Checkpoints run on a thread of their own, so no write waits for one.
 class SqliteStore final : public Store {
  public:
   SqliteStore(std::string path, const StoreOptions& options)
@@ -177,39 +170,53 @@ class SqliteStore final : public Store {
     // across a power loss, at the price of an fsync per commit.
     writer_.Exec(options.sqliteFullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     writer_.Exec("PRAGMA foreign_keys = ON");
+    writer_.Exec("PRAGMA wal_autocheckpoint = 0");
+    writer_.Exec("PRAGMA journal_size_limit = 67108864");
+    writerThread_ = std::thread([this] { WriteLoop(); });
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+  }
+
+  ~SqliteStore() override {
+    {
+      std::lock_guard lock(queueMutex_);
+      stopping_ = true;
+    }
+    queueReady_.notify_all();
+    checkpointWake_.notify_all();
+    writerThread_.join();
+    checkpointThread_.join();
+    readers_.clear();
+    // The last connection to close checkpoints everything and removes the WAL file.
   }
 
   void Migrate() override {
-    std::lock_guard lock(writeMutex_);
-    Transaction transaction(writer_);
-    sql::Migrate(
-        Dialect::Sqlite, [&](const std::string& statement) { writer_.Exec(statement); },
-        [&] { return StoredVersion(writer_); });
-    transaction.Commit();
+    Write([&](Connection& c) {
+      sql::Migrate(
+          Dialect::Sqlite, [&](const std::string& statement) { c.Exec(statement); }, [&] { return StoredVersion(c); });
+    });
   }
 
   void PostScore(const ScorePost& post) override {
-    std::lock_guard lock(writeMutex_);
-    for (int attempt = 0;; ++attempt) {
-      Transaction transaction(writer_);
-      int64_t player = 0;
-      try {
-        Query upsert(writer_, kUpsertPlayer);
-        upsert.Bind(post.device).Bind(NewRecordId()).Bind(post.name).Bind(post.avatar).Bind(post.country);
-        upsert.Bind(post.best).Bind(post.now);
-        if (!upsert.Step()) throw StoreError("SQLite: the player upsert returned no row");
-        player = upsert.Int(0);
-      } catch (const UniqueViolation&) {
-        // A fresh record identifier that is already taken: draw again.
-        if (attempt < 4) continue;
-        throw;
+    Write([&](Connection& c) {
+      for (int attempt = 0;; ++attempt) {
+        int64_t player = 0;
+        try {
+          Query upsert(c, kUpsertPlayer);
+          upsert.Bind(post.device).Bind(NewRecordId()).Bind(post.name).Bind(post.avatar).Bind(post.country);
+          upsert.Bind(post.best).Bind(post.now);
+          if (!upsert.Step()) throw StoreError("SQLite: the player upsert returned no row");
+          player = upsert.Int(0);
+        } catch (const UniqueViolation&) {
+          // A fresh record identifier that is already taken: draw again.
+          if (attempt < 4) continue;
+          throw;
+        }
+        Query week(c, kUpsertWeek);
+        week.Bind(post.week).Bind(player).Bind(post.country).Bind(post.weekScore).Bind(post.dogeScore).Bind(post.now);
+        week.Step();
+        return;
       }
-      Query week(writer_, kUpsertWeek);
-      week.Bind(post.week).Bind(player).Bind(post.country).Bind(post.weekScore).Bind(post.dogeScore).Bind(post.now);
-      week.Step();
-      transaction.Commit();
-      return;
-    }
+    });
   }
 
   std::vector<BoardRow> ReadBoard(Board board, int64_t week, const std::string& country, int limit) override {
@@ -230,28 +237,30 @@ class SqliteStore final : public Store {
   }
 
   bool ChangeLikes(const std::string& record, int delta) override {
-    std::lock_guard lock(writeMutex_);
-    Query query(writer_, delta > 0 ? sql::kLikeAdd : sql::kLikeRemove);
-    query.Bind(record).Step();
-    return query.Changes() > 0;
+    bool changed = false;
+    Write([&](Connection& c) {
+      Query query(c, delta > 0 ? sql::kLikeAdd : sql::kLikeRemove);
+      query.Bind(record).Step();
+      changed = query.Changes() > 0;
+    });
+    return changed;
   }
 
   void FreezeWeek(int64_t week, int64_t now) override {
-    std::lock_guard lock(writeMutex_);
-    Transaction transaction(writer_);
-    std::vector<int64_t> leaders;
-    {
-      Query query(writer_, sql::kWeekLeaders);
-      query.Bind(week);
-      while (query.Step()) leaders.push_back(query.Int(0));
-    }
-    Query insert(writer_, sql::kInsertReward);
-    insert.Bind(week);
-    for (size_t i = 0; i < 3; ++i) i < leaders.size() ? insert.Bind(leaders[i]) : insert.BindNull();
-    // An empty place has nobody to pay, so it starts out paid.
-    for (size_t i = 0; i < 3; ++i) insert.Bind(int64_t{i < leaders.size() ? 0 : 1});
-    insert.Bind(now).Step();
-    transaction.Commit();
+    Write([&](Connection& c) {
+      std::vector<int64_t> leaders;
+      {
+        Query query(c, sql::kWeekLeaders);
+        query.Bind(week);
+        while (query.Step()) leaders.push_back(query.Int(0));
+      }
+      Query insert(c, sql::kInsertReward);
+      insert.Bind(week);
+      for (size_t i = 0; i < 3; ++i) i < leaders.size() ? insert.Bind(leaders[i]) : insert.BindNull();
+      // An empty place has nobody to pay, so it starts out paid.
+      for (size_t i = 0; i < 3; ++i) insert.Bind(int64_t{i < leaders.size() ? 0 : 1});
+      insert.Bind(now).Step();
+    });
   }
 
   std::optional<WeeklyReward> ReadReward(int64_t week) override {
@@ -269,13 +278,19 @@ class SqliteStore final : public Store {
   }
 
   FlagUpdate MarkPaid(int64_t week, const std::array<int, 3>& paid) override {
-    std::lock_guard lock(writeMutex_);
-    Query update(writer_, sql::kMarkPaid);
-    update.Bind(week).Bind(int64_t{paid[0]}).Bind(int64_t{paid[1]}).Bind(int64_t{paid[2]}).Step();
-    if (update.Changes() > 0) return FlagUpdate::Applied;
-    Query exists(writer_, sql::kRewardExists);
-    exists.Bind(week);
-    return exists.Step() ? FlagUpdate::Refused : FlagUpdate::NoRecord;
+    FlagUpdate result = FlagUpdate::NoRecord;
+    Write([&](Connection& c) {
+      Query update(c, sql::kMarkPaid);
+      update.Bind(week).Bind(int64_t{paid[0]}).Bind(int64_t{paid[1]}).Bind(int64_t{paid[2]}).Step();
+      if (update.Changes() > 0) {
+        result = FlagUpdate::Applied;
+        return;
+      }
+      Query exists(c, sql::kRewardExists);
+      exists.Bind(week);
+      result = exists.Step() ? FlagUpdate::Refused : FlagUpdate::NoRecord;
+    });
+    return result;
   }
 
   std::optional<std::string> FindRecord(const std::string& device) override {
@@ -306,6 +321,118 @@ class SqliteStore final : public Store {
   }
 
  private:
+  struct Job {
+    const std::function<void(Connection&)>* work;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  // More than this many writes in one transaction only delays the first of them.
+  static constexpr size_t kMaxBatch = 256;
+
+  /// Runs `work` in the next batch and returns once that batch has committed; rethrows what
+  /// `work` threw (its changes are then undone, the rest of the batch is not affected).
+  void Write(const std::function<void(Connection&)>& work) {
+    Job job{&work, nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&job);
+    queueReady_.notify_one();
+    jobsDone_.wait(lock, [&] { return job.done; });
+    if (job.error) std::rethrow_exception(job.error);
+  }
+
+  void WriteLoop() {
+    std::unique_lock lock(queueMutex_);
+    while (true) {
+      queueReady_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      std::vector<Job*> batch;
+      while (!queue_.empty() && batch.size() < kMaxBatch) {
+        batch.push_back(queue_.front());
+        queue_.pop_front();
+      }
+      lock.unlock();
+      RunBatch(batch);
+      lock.lock();
+      for (Job* job : batch) job->done = true;
+      jobsDone_.notify_all();
+      lock.unlock();
+      CatchUpWhenLarge();
+      lock.lock();
+    }
+  }
+
+  void RunBatch(const std::vector<Job*>& batch) {
+    try {
+      Query(writer_, "BEGIN IMMEDIATE").Step();
+      for (Job* job : batch) {
+        Query(writer_, "SAVEPOINT job").Step();
+        try {
+          (*job->work)(writer_);
+        } catch (...) {
+          job->error = std::current_exception();
+          Query(writer_, "ROLLBACK TO job").Step();
+        }
+        Query(writer_, "RELEASE job").Step();
+      }
+      Query(writer_, "COMMIT").Step();
+    } catch (const StoreError&) {
+      // Nothing of this batch was committed, so every job in it failed.
+      sqlite3_exec(writer_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+      const std::exception_ptr error = std::current_exception();
+      for (Job* job : batch) {
+        if (!job->error) job->error = error;
+      }
+    }
+  }
+
+  // Checkpoints copy the WAL back into the database on a thread of their own, without holding up
+  // the writer. But while the writer keeps appending, no checkpoint ever catches up with it, and
+  // the WAL only starts over once one has (a long WAL slows every page lookup). So when the WAL
+  // is large the writer itself, between two batches, runs a checkpoint, which then has only the
+  // last frames to copy; the next batch starts the WAL over unless a reader still uses it, and
+  // readers take well under a millisecond.
+  void CheckpointLoop() {
+    std::unique_ptr<Connection> connection;
+    std::unique_lock lock(queueMutex_);
+    while (!stopping_) {
+      checkpointWake_.wait_for(lock, kCheckpointEvery);
+      if (stopping_) break;
+      lock.unlock();
+      try {
+        if (!connection) {
+          connection = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE);
+          // A connection reads the file only when first used; until then it does not know the
+          // database is in WAL mode and its checkpoints do nothing.
+          connection->Exec("PRAGMA journal_mode = WAL");
+        }
+        int frames = 0;
+        std::lock_guard checkpointing(checkpointMutex_);
+        sqlite3_wal_checkpoint_v2(connection->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+        walFrames_ = frames;
+      } catch (const StoreError&) {
+        // Tried again on the next round; the WAL only grows meanwhile.
+      }
+      lock.lock();
+    }
+  }
+
+  /// On the writer thread, outside a transaction.
+  void CatchUpWhenLarge() {
+    if (walFrames_ < kCatchUpAboveFrames) return;
+    // Two checkpoints cannot run at once; the next batch tries again.
+    std::unique_lock checkpointing(checkpointMutex_, std::try_to_lock);
+    if (!checkpointing) return;
+    sqlite3_wal_checkpoint_v2(writer_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    walFrames_ = 0;
+  }
+
+  // Small checkpoints often: a large one ends in a long fsync that holds up the WAL writes.
+  static constexpr std::chrono::milliseconds kCheckpointEvery{10};
+  // About 16 MB of 4 KB pages.
+  static constexpr int kCatchUpAboveFrames = 4096;
+  std::atomic<int> walFrames_{0};
+  std::mutex checkpointMutex_;
+
   /// A read connection borrowed from the pool for one operation.
   class Reader {
    public:
@@ -317,6 +444,7 @@ class SqliteStore final : public Store {
           store_.readers_.pop_back();
         }
       }
+      // Plain reads, not mmap: pages that a checkpoint is writing would stall mapped readers.
       if (!connection_) connection_ = std::make_unique<Connection>(store_.path_, SQLITE_OPEN_READONLY);
     }
     ~Reader() {
@@ -333,8 +461,15 @@ class SqliteStore final : public Store {
   };
 
   std::string path_;
-  std::mutex writeMutex_;
   Connection writer_;
+  std::mutex queueMutex_;
+  std::condition_variable queueReady_;
+  std::condition_variable jobsDone_;
+  std::condition_variable checkpointWake_;
+  std::deque<Job*> queue_;
+  bool stopping_ = false;
+  std::thread writerThread_;
+  std::thread checkpointThread_;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
 };

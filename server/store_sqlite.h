@@ -1,6 +1,6 @@
 #pragma once
-// The embedded back end: one SQLite database file in WAL mode. Writes go through one
-// connection under a lock (SQLite has one writer at a time anyway); reads use a pool of
+// The embedded back end: one SQLite database file in WAL mode. Writes are committed in batches
+// by one writer thread (SQLite has one writer at a time anyway); reads use a pool of
 // connections and run beside the writer.
 
 #include <memory>
