@@ -130,7 +130,6 @@ constexpr const char* kBevel = "primitive/bevel_box";
 constexpr const char* kSphere = "primitive/sphere";
 constexpr const char* kCylinder = "primitive/cylinder";
 constexpr const char* kCapsule = "primitive/capsule";
-constexpr const char* kWedge = "primitive/wedge";
 
 // Lengths of one rig, all already multiplied by the spec's scale.
 struct Dims {
@@ -233,7 +232,8 @@ void AddHair(Json& head, const RigSpec& s, const Dims& d) {
                {(i % 2) * 15.0f - 5, 0, 45}});
     }
   } else if (s.hair == "ponytail") {
-    AddPart(head, "Ponytail", {kCapsule, {0, h * 0.55f, -h * 0.64f}, {0.2f * d.k, 0.5f * d.k, 0.2f * d.k}, c, {-30, 0, 0}});
+    // Capsules are twice as tall as their scale.
+    AddPart(head, "Ponytail", {kCapsule, {0, h * 0.55f, -h * 0.64f}, {0.2f * d.k, 0.25f * d.k, 0.2f * d.k}, c, {-30, 0, 0}});
     AddPart(head, "HairTie", {kCylinder, {0, h * 0.76f, -h * 0.56f}, {0.16f * d.k, 0.06f * d.k, 0.16f * d.k}, s.accent, {-30, 0, 0}});
   } else if (s.hair == "bun") {
     AddPart(head, "Bun", {kSphere, {0, h * 1.07f, -h * 0.18f}, Vec3(0.32f * d.k), c});

@@ -66,7 +66,8 @@ struct RigSpec {
   bool shortSleeves = false;
   bool shorts = false;
   /// The clips the rig's Animation lists; the first plays when it is enabled.
-  std::vector<std::string> clips;
+  std::vector<std::string> clips{"hero_idle", "hero_run",  "hero_jump", "hero_fall",    "hero_land",
+                                 "hero_roll", "hero_left", "hero_right", "hero_victory"};
 
   void Reflect(FieldVisitor& v);
 };
