@@ -46,6 +46,7 @@ struct AudioSystem::Voice {
   bool pausedBySystem = false;
   // What the AL source was last told.
   float pitch = -1, volume = -1;
+  int looping = -1;
   // Seconds into the clip; advanced here when there is no device.
   double position = 0;
 };
@@ -169,6 +170,10 @@ void AudioSystem::Preload(const std::shared_ptr<AudioClip>& clip) {
   if (device_ && clip && !clip->streamed() && clip->length() <= def_.streamLongerThan) BufferFor(clip);
 }
 
+void AudioSystem::PreloadAll() {
+  for (const auto& [name, clip] : Assets<AudioClip>::All()) Preload(clip);
+}
+
 int AudioSystem::PickVoice(bool wantStream) {
   auto free = [&](const Voice& v) { return !v.busy; };
   auto streamFree = [&]() {
@@ -220,9 +225,12 @@ void AudioSystem::ApplyParams(Voice& v, const AudioSource& s, bool force) {
   }
   if (force || pitch != v.pitch) alSourcef(v.source, AL_PITCH, pitch);
   if (force || volume != v.volume) alSourcef(v.source, AL_GAIN, volume);
-  if (v.stream < 0) alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by refilling; only a source playing one whole buffer loops by itself.
+  const int looping = v.stream < 0 && v.loop ? 1 : 0;
+  if (force || looping != v.looping) alSourcei(v.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
   v.pitch = pitch;
   v.volume = volume;
+  v.looping = looping;
 }
 
 bool AudioSystem::Refill(Voice& v, unsigned buffer) {
@@ -279,6 +287,7 @@ AudioSystem::VoiceHandle AudioSystem::StartVoice(AudioSource& source) {
         v.stream = static_cast<int>(i);
         break;
       }
+    VT_ASSERT(v.stream >= 0, "PickVoice leaves a stream free for a streamed sound");
     Stream& s = *streams_[static_cast<std::size_t>(v.stream)];
     s.voice = index;
     s.ended = false;

@@ -53,6 +53,9 @@ class AudioSystem : public EngineSystem {
   float masterVolume() const { return masterVolume_; }
   /// Uploads a sampled clip now rather than at its first play.
   void Preload(const std::shared_ptr<AudioClip>& clip);
+  /// Uploads every sampled clip known to Assets<AudioClip>, so that no first play allocates
+  /// in the frame loop.
+  void PreloadAll();
   /// Loopback output only: mixes `frames` interleaved stereo 16-bit frames into `out`.
   void RenderLoopback(std::int16_t* out, int frames);
   int busyVoices() const;
