@@ -485,6 +485,28 @@ TEST_P(ServerProtocol, EverythingSurvivesARestart) {
   EXPECT_EQ(Record("dev-a"), record);
 }
 
+TEST_P(ServerProtocol, AccessLogShowsNoDeviceIdentifiers) {
+  const std::string log = (database_->folder() / "access.log").string();
+  {
+    TestServer& s = Start([&](Settings& settings) { settings.accessLog = log; });
+    Post(s, ScoreBody("device-7f3a9c", "A", 100, 100));
+    EXPECT_EQ(s.Post("GetToperFW.php", "table=WeeklyReward&myID=device-7f3a9c").body, "null");
+    EXPECT_EQ(s.Post("GetScoreFW.php", "table=useFerrowisp&limit=x&order=ScoreWeek").status, 400);
+    server_.reset();  // flushes the log
+  }
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+  EXPECT_EQ(text.find("device-7f3a9c"), std::string::npos) << text;
+  // Both requests that carried the device are tagged with the same digest instead.
+  const std::string tag = "dev=" + AccessLog::DeviceTag("device-7f3a9c");
+  const size_t first = text.find(tag);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find(tag, first + 1), std::string::npos) << text;
+  EXPECT_NE(text.find("\"/Orbitpine/Quillrun/GetScoreFW.php\" 400 4"), std::string::npos) << text;
+  EXPECT_NE(text.find("note=\"bad limit\""), std::string::npos) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(server, ServerProtocol, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return testing::BackendName(info.param); });
 

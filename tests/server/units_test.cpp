@@ -6,6 +6,7 @@
 #include "server/daily_sets.h"
 #include "server/form.h"
 #include "server/rate_limiter.h"
+#include "server/settings.h"
 #include "tests/server/test_support.h"
 
 namespace vt::server {
@@ -219,6 +220,33 @@ TEST(server_rate_limiter, BurstThenRefill) {
 
   RateLimiter off({}, clock);
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(off.Allow("a"));
+}
+
+}  // namespace
+}  // namespace vt::server
+
+namespace vt::server {
+namespace {
+
+TEST(server_settings, ReadsOptionsAndReportsEveryMistake) {
+  Settings s;
+  const auto ok = ParseSettings({"--listen", "[::1]:9000", "--data-dir=/srv/vt", "--rate-device", "0",
+                                 "--week-start", "Sun 18:00", "--public-url", "http://play.example.org/"},
+                                "/opt/vt", s);
+  EXPECT_TRUE(ok.empty());
+  EXPECT_EQ(s.listenHost, "::1");
+  EXPECT_EQ(s.listenPort, 9000);
+  EXPECT_EQ(s.database, "sqlite:/srv/vt/velvetrack.db");
+  EXPECT_EQ(s.avatarDir, "/opt/vt/avatars");
+  EXPECT_FALSE(s.perDevice.Enabled());
+  EXPECT_EQ(s.weekStart.weekday, 6);
+  EXPECT_EQ(s.publicUrl, "http://play.example.org");
+
+  Settings bad;
+  const auto problems = ParseSettings({"--listen", "8080", "--threads", "0", "--rate-address", "5", "--public-url",
+                                       "play.example.org/x", "--frobnicate", "--db-pool"},
+                                      "/opt/vt", bad);
+  EXPECT_EQ(problems.size(), 6u);
 }
 
 }  // namespace
