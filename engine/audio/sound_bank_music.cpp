@@ -211,6 +211,8 @@ std::shared_ptr<const Song> OpenBox() {
   w.Beat(snap, 0, 12, "....x.......x...");
   w.Beat(hat, 2, 12, "x.xxx.xxx.xxx.xx");
   w.SetEcho(3, 0.3f, 0.2f);
+  // Fewer parts than the other loops: lifted to sit at their loudness.
+  w.SetMasterGain(1.05f);
   return w.Finish();
 }
 
