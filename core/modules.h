@@ -26,7 +26,7 @@ class Image;
 class AudioSource;
 class AudioClip;
 class Mesh;
-class Material;
+struct Material;
 class TerrainPackage;
 
 struct ModulesData {
@@ -492,6 +492,9 @@ class ModulesClass : public ModulesData {
   void SetBadges(SceneObject* iconBadge, int score);
   void SetStatusButWheelSpin(SceneObject* objButton);
   bool CheckReceivedFB() const;
+  /// The flag picture of a country code, or the world picture when none matches
+  /// (online/get_icon_flag.cpp).
+  AssetRef<Sprite> GetIconFlag(const std::string& code) const;
   /// Points every endpoint at another host ("http://host:port").
   void SetServerHost(const std::string& host);
 };

@@ -3,6 +3,7 @@
 
 #include "core/modules.h"
 #include "core/page_controller.h"
+#include "core/scene_helpers.h"
 #include "core/terrain_resume.h"
 #include "engine/base/log.h"
 #include "engine/base/math.h"
@@ -183,7 +184,7 @@ void ModulesClass::ShowBonusFirst() {
   }
   bonusFirst = 1;
   SaveBonusWinFirst();
-  if (SceneObject* box = bonusFirstBox.get()) box->SetActive(true);
+  OpenDialog(bonusFirstBox.get());
 }
 
 void ModulesClass::ResetTrialItems() {

@@ -3,6 +3,7 @@
 // references the scene publishes; missing references are skipped.
 
 #include "core/modules.h"
+#include "core/scene_helpers.h"
 #include "engine/scene/engine.h"
 
 namespace vt {
@@ -11,13 +12,13 @@ void ModulesClass::RebornNow() {
   PlayAudioClipFree(audioKeyReborn, false);
   if (SceneObject* hero = mainCharacter.get()) hero->SetActive(true);
   RebornGame();
+  PlayParticles(parReborn.get());
+  PlayAudioClipFree(audioParReborn, false);
 }
 
 // No advert is shown by this build, so there is no banner to hide.
 void ModulesClass::CheckShowAds() {}
 
 void ModulesClass::UpdateXPointText() {}
-void ModulesClass::PlayAudioClipFree(const AssetRef<AudioClip>&, bool) {}
-void ModulesClass::StopAudioClipLoop(SceneObject*) {}
 
 }  // namespace vt

@@ -96,6 +96,8 @@ Engine::Engine() {
 
 Engine::~Engine() {
   shuttingDown_ = true;
+  // Systems may be gone before the engine; components still hear their OnDisable/OnDestroy.
+  systems_.clear();
   scenes_.reset();
   while (!roots_.empty()) DestroyNow(roots_.back());
   routines_.Clear();

@@ -84,3 +84,59 @@ TEST(ModulesHelpersTest, BadgesBeginAtAThousandPoints) {
 
 }  // namespace
 }  // namespace vt::test
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/time/time.h"
+
+namespace vt::test {
+namespace {
+
+TEST(ModulesSoundTest, CoinSoundsRiseInPitchInQuickSuccessionAndShareThePool) {
+  AudioSystem audio({.output = AudioOutput::kSilent});
+  Engine engine;
+  engine.AddSystem(&audio);
+  ResetModulesToDefaults();
+  SceneObject* pool = engine.CreateObject("Pool");
+  for (int i = 0; i < 2; ++i) {
+    auto* s = engine.CreateObject("Source", pool)->AddComponent<AudioSource>();
+    s->playOnEnable = false;
+    Modules.audioSource.emplace_back(s);
+  }
+  auto coin = AudioClipRef(AudioClip::FromPcm("coin", 22050, 1, std::vector<std::int16_t>(22050, 1000)), "coin");
+
+  // (seconds into the run, pitch after the call; -1: dropped, under 0.1 s after the last)
+  const struct {
+    double at;
+    float pitch;
+  } steps[] = {{0.2, 0.75f}, {0.25, -1}, {0.35, 0.79f}, {0.5, 0.83f}, {0.65, 0.87f}, {0.8, 0.91f},
+               {0.95, 0.95f}, {1.1, 0.95f}, {1.7, 0.75f}};
+  for (const auto& s : steps) {
+    while (Time::time + 1e-9 < s.at) engine.Tick(0.05);
+    const float before = Modules.oldTimePlayCoin;
+    Modules.PlayAudioClipFree(coin, true);
+    if (s.pitch < 0) EXPECT_EQ(Modules.oldTimePlayCoin, before) << s.at;
+    else EXPECT_NEAR(Modules.pitchCoin, s.pitch, 1e-5) << s.at;
+  }
+  EXPECT_TRUE(Modules.audioSource[0]->isPlaying());
+  EXPECT_TRUE(Modules.audioSource[1]->isPlaying()) << "a busy first source sends the next sound to the second";
+
+  Modules.volumeAction = 0;
+  Modules.audioSource[0]->Stop();
+  Modules.PlayAudioClipFree(coin, false);
+  EXPECT_FALSE(Modules.audioSource[0]->isPlaying()) << "effects muted";
+
+  Modules.volumeBackground = 0;
+  SceneObject* cam = engine.CreateObject("Camera");
+  Modules.PlayAudioClipLoop(coin, cam, true, false);
+  auto* loop = cam->GetComponent<AudioSource>();
+  ASSERT_NE(loop, nullptr);
+  EXPECT_TRUE(loop->loop);
+  EXPECT_EQ(loop->volume, 0.0f);
+  Modules.StopAudioClipLoop(cam);
+  EXPECT_FALSE(loop->isPlaying());
+  ResetModulesToDefaults();
+}
+
+}  // namespace
+}  // namespace vt::test
