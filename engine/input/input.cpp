@@ -40,6 +40,8 @@ void Input::FeedPointerDown(const Vec2& position) {
   if (s.fingerDown) return;  // a second finger is ignored
   s.fingerDown = true;
   s.pressedSince = true;
+  // A release and a new press within one frame read as a fresh press.
+  s.releasedSince = false;
   s.fedPosition = position;
   s.pointer.downPosition = position;
 }
