@@ -189,6 +189,8 @@ void Display::AdvanceAnimation() { ParticleSystem::SimulateAll(); }
 void Display::Render() {
   if (!renderer_ || !impl_->window) return;
   renderer_->RenderFrame(width_, height_);
+  // Read before presenting: after a swap the back buffer's content is undefined.
+  if (captureFrames_) renderer_->ReadPixels(width_, height_, captured_);
   WriteDueScreenshots();
   SDL_GL_SwapWindow(impl_->window);
 }

@@ -64,6 +64,10 @@ class Display final : public EngineSystem {
   int screenshotsWritten() const { return screenshotsWritten_; }
   const std::string& screenshotError() const { return screenshotError_; }
 
+  /// Keeps a copy of every drawn frame (RGBA8, row 0 at the top) for tests that look at pixels.
+  void CaptureFrames(bool on) { captureFrames_ = on; }
+  const std::vector<std::uint8_t>& lastFrame() const { return captured_; }
+
   /// In window mode without vsync, waits until the next frame is due; returns the real
   /// seconds since the previous call (0 on the first).
   double WaitForNextFrame();
@@ -95,6 +99,8 @@ class Display final : public EngineSystem {
   int screenshotsWritten_ = 0;
   std::string screenshotError_;
   std::vector<std::uint8_t> pixels_;
+  bool captureFrames_ = false;
+  std::vector<std::uint8_t> captured_;
   std::uint64_t lastCounter_ = 0;
   std::uint64_t nextDue_ = 0;
 };

@@ -148,7 +148,7 @@ void Diamond(MeshBuilder& b, const Vec3& h, int segments, std::uint32_t color) {
   // A brilliant cut reduced to a few facets: a flat table on top, a crown, and a long pavilion
   // down to a point.
   const int sides = std::clamp(segments / 2, 6, 12);
-  const float girdleY = h.y * 0.25f, tableY = h.y * 0.6f, tip = -h.y;
+  const float girdleY = h.y * 0.3f, tableY = h.y, tip = -h.y;
   for (int i = 0; i < sides; ++i) {
     const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
     const Vec3 g0 = Ellipse(a0, h, girdleY), g1 = Ellipse(a1, h, girdleY);

@@ -14,6 +14,10 @@ Vec3 CurveParams::OffsetAt(float distance) const {
   return {bendX * kBendUnit * dx * dx, -bendY * kBendUnit * dy * dy, 0};
 }
 
+Vec3 CurvedWorldPoint(const Vec3& world, const Vec3& cameraPosition) {
+  return world + RenderSettings::curve.OffsetAt(world.z - cameraPosition.z);
+}
+
 void RenderSettings::Reset() {
   fog = false;
   fogColor = {1.0f, 0.82f, 0.62f, 1};

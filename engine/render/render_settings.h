@@ -41,6 +41,10 @@ struct RenderSettings {
   static void Reset();
 };
 
+/// Where the curved world draws a world point for a camera at `cameraPosition` (for placing
+/// interface markers over bent objects).
+Vec3 CurvedWorldPoint(const Vec3& world, const Vec3& cameraPosition);
+
 /// Applies its values to RenderSettings when enabled (scene data for fog, ambient and sky).
 class RenderEnvironment : public Component {
   VT_COMPONENT(RenderEnvironment)

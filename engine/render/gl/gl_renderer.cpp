@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cstring>
 
 namespace vt {
 
@@ -393,13 +392,9 @@ void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rg
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // GL's row 0 is the bottom one.
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> row(stride);
   for (int y = 0; y < height / 2; ++y) {
     std::uint8_t* a = rgba.data() + stride * y;
-    std::uint8_t* b = rgba.data() + stride * (height - 1 - y);
-    std::memcpy(row.data(), a, stride);
-    std::memcpy(a, b, stride);
-    std::memcpy(b, row.data(), stride);
+    std::swap_ranges(a, a + stride, rgba.data() + stride * (height - 1 - y));
   }
   // The framebuffer's alpha is whatever blending left there; a picture is opaque.
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
