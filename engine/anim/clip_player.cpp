@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vt {
 
@@ -203,8 +204,7 @@ int ClipPlayer::ChannelFor(SceneObject* object, ClipProperty property, Component
     case ClipProperty::kEnabled: c.base[0] = component->enabled() ? 1.0f : 0.0f; break;
     case ClipProperty::kField:
       if (flagField) c.base[0] = *static_cast<bool*>(field) ? 1.0f : 0.0f;
-      else
-        for (int d = 0; d < dims; ++d) c.base[d] = static_cast<float*>(field)[d];
+      else if (field) std::memcpy(c.base, field, sizeof(float) * static_cast<std::size_t>(dims));
       break;
   }
   if (IsTransform(property))
