@@ -11,6 +11,11 @@ namespace {
 const std::string kNoTag;
 }
 
+void RegisterPhysicsComponents() {
+  RegisterComponent<Rigidbody>();
+  RegisterComponent<BoxCollider>();
+}
+
 const std::string& RaycastHit::tag() const { return gameObject ? gameObject->tag() : kNoTag; }
 int RaycastHit::layer() const { return gameObject ? gameObject->layer() : 0; }
 

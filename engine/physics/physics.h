@@ -43,6 +43,9 @@ struct BoxDef {
   bool isTrigger = false;
 };
 
+/// Makes Rigidbody and BoxCollider known by name to data loading (a PhysicsSystem does it too).
+void RegisterPhysicsComponents();
+
 class Physics {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -43,6 +43,7 @@ void SetBoxHalfExtents(btBoxShape& shape, const btVector3& half) {
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
   VT_ASSERT(g_current == nullptr, "one physics world at a time");
   g_current = this;
+  RegisterPhysicsComponents();
   bullet_ = std::make_unique<BulletWorld>();
   contacts_ = std::make_unique<ContactTracker>();
   colliders_.reserve(1024);

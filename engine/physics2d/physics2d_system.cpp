@@ -2,6 +2,9 @@
 
 #include "engine/base/log.h"
 #include "engine/physics2d/box2d_world.h"
+#include "engine/physics2d/box_fixture2d.h"
+#include "engine/physics2d/circle_fixture2d.h"
+#include "engine/physics2d/polygon_fixture2d.h"
 #include "engine/scene/scene_object.h"
 
 #include <cmath>
@@ -15,6 +18,14 @@ Physics2DSystem* g_current = nullptr;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 }  // namespace
+
+void RegisterPhysics2DComponents() {
+  RegisterComponent<Body2D>();
+  RegisterComponent<CircleFixture2D>();
+  RegisterComponent<BoxFixture2D>();
+  RegisterComponent<PolygonFixture2D>();
+  RegisterComponent<RevoluteJoint2D>();
+}
 
 float PlaneAngle(const Quat& rotation) {
   const Vec3 x = rotation * Vec3(1, 0, 0);
@@ -49,6 +60,7 @@ Physics2DSystem::Physics2DSystem(Engine& engine, float unitsPerMeter)
   VT_ASSERT(g_current == nullptr, "one 2D physics world at a time");
   if (!(unitsPerMeter > 0)) Log("Physics2D: units per metre must be positive, using the default");
   g_current = this;
+  RegisterPhysics2DComponents();
   box2d_ = std::make_unique<Box2DWorld>(unitsPerMeter_);
   bodies_.reserve(64);
   fixtures_.reserve(128);

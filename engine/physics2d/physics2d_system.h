@@ -21,6 +21,9 @@ namespace vt {
 
 struct Box2DWorld;
 
+/// Makes the 2D components known by name to data loading (a Physics2DSystem does it too).
+void RegisterPhysics2DComponents();
+
 class Physics2DSystem final : public EngineSystem {
  public:
   /// Interface units per Box2D metre, fixed for the life of the world.

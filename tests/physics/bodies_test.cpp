@@ -4,6 +4,7 @@
 #include "tests/physics/physics_fixture.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/data_loader.h"
 
 namespace vt::test {
 namespace {
@@ -115,6 +116,26 @@ TEST_F(BodyTest, InterpolationSmoothsOnlyTheDrawnPose) {
   // Without interpolation the drawn pose is the transform's.
   o->GetComponent<Rigidbody>()->SetInterpolate(false);
   EXPECT_EQ(rb->drawPosition(), o->transform().position());
+}
+
+TEST_F(BodyTest, BodiesAndCollidersLoadFromData) {
+  BuildFixture();
+  const Json node = Json::parse(R"({
+    "name": "Coin", "layer": "MCG-Coin", "position": [0, 3, 0],
+    "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+                   {"type": "BoxCollider", "size": [0.5, 0.5, 0.5], "center": [0, 0.5, 0], "isTrigger": true}]})");
+  LoadReport report;
+  SceneObject* coin = BuildObject(node, nullptr, report, "test");
+  ASSERT_TRUE(report.ok()) << report.Summary();
+  auto* box = coin->GetComponent<BoxCollider>();
+  EXPECT_TRUE(box->isTrigger());
+  EXPECT_EQ(box->attachedRigidbody(), coin->GetComponent<Rigidbody>());
+  EXPECT_TRUE(coin->GetComponent<Rigidbody>()->isKinematic());
+  const auto hit = Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), Physics::kInfinity, Layers::Mask({"MCG-Coin"}));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->point.y, 3.75f, 1e-4f);
+  Steps(10);
+  EXPECT_FLOAT_EQ(coin->transform().position().y, 3.0f);
 }
 
 TEST_F(BodyTest, BadMassFallsBackWithOneLogLine) {

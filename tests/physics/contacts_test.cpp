@@ -39,6 +39,26 @@ TEST_F(ContactTest, FallingBoxEntersGroundWithPointsOnTheSurfaceAndExitsWhenLift
   EXPECT_NEAR(log->lastExit.contacts[0].point.y, 0.0f, 0.05f);
 }
 
+TEST_F(ContactTest, RunnerOnAMovingTrackKeepsOneContactPerPieceWithoutFlicker) {
+  // Two ground pieces end to end under a track root that the streamer moves every frame.
+  SceneObject* track = engine.CreateObject("Track");
+  Box("PieceA", Vec3(0, -0.5f, 0), Vec3(6, 1, 10), false, track);
+  Box("PieceB", Vec3(0, -0.5f, 10), Vec3(6, 1, 10), false, track);
+  SceneObject* hero = engine.CreateObject("Hero");
+  Physics::CreateBody(hero, {.freezeRotationX = true, .freezeRotationY = true, .freezeRotationZ = true});
+  Box("HeroCollider", Vec3(0, 1, 0), Vec3(1, 2, 1), false, hero);
+  Log(hero, "hero");
+  Steps(5);
+  for (int i = 1; i <= 60; ++i) {
+    track->transform().SetPosition(Vec3(0, 0, -0.2f * static_cast<float>(i)));
+    Steps(1);
+  }
+  EXPECT_EQ(Take(), (Lines{"hero.Enter:PieceA", "hero.Enter:PieceB", "hero.Exit:PieceA"}));
+  // The ground slid under it without dragging it along.
+  EXPECT_NEAR(hero->transform().position().z, 0.0f, 1e-3f);
+  EXPECT_NEAR(hero->transform().position().y, 0.0f, 0.02f);
+}
+
 TEST_F(ContactTest, KinematicBodyGetsTriggerEntriesButNoContactsWithStaticColliders) {
   BuildFixture();
   Log(mover, "mover");
