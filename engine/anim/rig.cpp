@@ -25,7 +25,7 @@ const std::vector<RigBone>& RigAttachments() {
   return points;
 }
 
-void RigSpec::Reflect(FieldVisitor& v) {
+void RigLook::Reflect(FieldVisitor& v) {
   v.Field("name", name);
   v.Field("comment", comment);
   v.Field("scale", scale);
@@ -56,9 +56,9 @@ void RigSpec::Reflect(FieldVisitor& v) {
 }
 
 namespace {
-class SpecContext : public LoadContext {
+class LookContext : public LoadContext {
  public:
-  explicit SpecContext(std::vector<std::string>& errors) : errors_(errors) {}
+  explicit LookContext(std::vector<std::string>& errors) : errors_(errors) {}
   void Error(const std::string& message) override {
     errors_.push_back((fieldPath.empty() ? "" : fieldPath + ": ") + message);
   }
@@ -121,7 +121,7 @@ void AddPart(Json& bone, const std::string& name, const Part& p) {
   AddChild(bone, std::move(j));
 }
 
-bool Has(const RigSpec& s, const char* accessory) {
+bool Has(const RigLook& s, const char* accessory) {
   return std::find(s.accessories.begin(), s.accessories.end(), accessory) != s.accessories.end();
 }
 
@@ -131,13 +131,13 @@ constexpr const char* kSphere = "primitive/sphere";
 constexpr const char* kCylinder = "primitive/cylinder";
 constexpr const char* kCapsule = "primitive/capsule";
 
-// Lengths of one rig, all already multiplied by the spec's scale.
+// Lengths of one rig, all already multiplied by the description's scale.
 struct Dims {
   float k, head, bw, bh, bd, belly, leg, lw, arm, aw;
   float foot, upLeg, lowLeg, hipY, upArm, foreArm;
 };
 
-Dims Measure(const RigSpec& s) {
+Dims Measure(const RigLook& s) {
   Dims d{};
   d.k = s.scale;
   d.head = s.headSize * d.k;
@@ -158,7 +158,7 @@ Dims Measure(const RigSpec& s) {
   return d;
 }
 
-Json MakeLeg(const RigSpec& s, const Dims& d, bool left) {
+Json MakeLeg(const RigLook& s, const Dims& d, bool left) {
   const char* side = left ? "Left" : "Right";
   const char* tag = left ? "L" : "R";
   const float x = (left ? -1 : 1) * d.bw * 0.25f;
@@ -182,7 +182,7 @@ Json MakeLeg(const RigSpec& s, const Dims& d, bool left) {
   return up;
 }
 
-Json MakeArm(const RigSpec& s, const Dims& d, bool left) {
+Json MakeArm(const RigLook& s, const Dims& d, bool left) {
   const char* side = left ? "Left" : "Right";
   const char* tag = left ? "L" : "R";
   const float sign = left ? -1.0f : 1.0f;
@@ -213,7 +213,7 @@ Json MakeArm(const RigSpec& s, const Dims& d, bool left) {
   return arm;
 }
 
-void AddHair(Json& head, const RigSpec& s, const Dims& d) {
+void AddHair(Json& head, const RigLook& s, const Dims& d) {
   const float h = d.head;
   const Color c = s.hairColor;
   if (s.hair == "none") return;
@@ -244,7 +244,7 @@ void AddHair(Json& head, const RigSpec& s, const Dims& d) {
   }
 }
 
-void AddHeadwear(Json& head, const RigSpec& s, const Dims& d) {
+void AddHeadwear(Json& head, const RigLook& s, const Dims& d) {
   const float h = d.head;
   const Color c = s.headwearColor;
   if (s.headwear == "cap" || s.headwear == "capBack") {
@@ -271,7 +271,7 @@ void AddHeadwear(Json& head, const RigSpec& s, const Dims& d) {
   }
 }
 
-Json MakeHead(const RigSpec& s, const Dims& d) {
+Json MakeHead(const RigLook& s, const Dims& d) {
   const float h = d.head;
   Json head = Node("Head", {0, 0.08f * d.k, 0});
   const float front = h * 0.45f;
@@ -307,19 +307,19 @@ Json MakeHead(const RigSpec& s, const Dims& d) {
 }
 }  // namespace
 
-bool ReadRigSpec(const Json& json, RigSpec& spec, std::vector<std::string>& errors) {
+bool ReadRigDescription(const Json& json, RigLook& look, std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
-  SpecContext ctx(errors);
-  LoadFields([&spec](FieldVisitor& v) { spec.Reflect(v); }, json, ctx);
-  if (!OneOf(spec.hair, {"none", "short", "spiky", "ponytail", "bun", "long", "mohawk"})) {
-    errors.push_back("hair: unknown style \"" + spec.hair + "\"");
-    spec.hair = "short";
+  LookContext ctx(errors);
+  LoadFields([&look](FieldVisitor& v) { look.Reflect(v); }, json, ctx);
+  if (!OneOf(look.hair, {"none", "short", "spiky", "ponytail", "bun", "long", "mohawk"})) {
+    errors.push_back("hair: unknown style \"" + look.hair + "\"");
+    look.hair = "short";
   }
-  if (!OneOf(spec.headwear, {"none", "cap", "capBack", "beanie", "headband", "headphones", "police"})) {
-    errors.push_back("headwear: unknown kind \"" + spec.headwear + "\"");
-    spec.headwear = "none";
+  if (!OneOf(look.headwear, {"none", "cap", "capBack", "beanie", "headband", "headphones", "police"})) {
+    errors.push_back("headwear: unknown kind \"" + look.headwear + "\"");
+    look.headwear = "none";
   }
-  for (const std::string& a : spec.accessories)
+  for (const std::string& a : look.accessories)
     if (!OneOf(a, {"backpack", "scarf", "glasses", "sunglasses", "moustache", "belt", "torch", "gloves", "watch", "stripes"}))
       errors.push_back("accessories: unknown \"" + a + "\"");
   // Proportions outside these ranges make broken figures, not characters.
@@ -329,20 +329,20 @@ bool ReadRigSpec(const Json& json, RigSpec& spec, std::vector<std::string>& erro
       v = std::clamp(std::isfinite(v) ? v : lo, lo, hi);
     }
   };
-  range(spec.scale, 0.3f, 3, "scale");
-  range(spec.headSize, 0.3f, 1.2f, "headSize");
-  range(spec.bodyWidth, 0.3f, 1.4f, "bodyWidth");
-  range(spec.bodyHeight, 0.3f, 1.2f, "bodyHeight");
-  range(spec.bodyDepth, 0.2f, 1, "bodyDepth");
-  range(spec.belly, 0, 0.5f, "belly");
-  range(spec.legLength, 0.4f, 1.6f, "legLength");
-  range(spec.legWidth, 0.1f, 0.5f, "legWidth");
-  range(spec.armLength, 0.3f, 1.2f, "armLength");
-  range(spec.armWidth, 0.08f, 0.4f, "armWidth");
+  range(look.scale, 0.3f, 3, "scale");
+  range(look.headSize, 0.3f, 1.2f, "headSize");
+  range(look.bodyWidth, 0.3f, 1.4f, "bodyWidth");
+  range(look.bodyHeight, 0.3f, 1.2f, "bodyHeight");
+  range(look.bodyDepth, 0.2f, 1, "bodyDepth");
+  range(look.belly, 0, 0.5f, "belly");
+  range(look.legLength, 0.4f, 1.6f, "legLength");
+  range(look.legWidth, 0.1f, 0.5f, "legWidth");
+  range(look.armLength, 0.3f, 1.2f, "armLength");
+  range(look.armWidth, 0.08f, 0.4f, "armWidth");
   return errors.size() == before;
 }
 
-Json BuildRigPrefab(const RigSpec& s) {
+Json BuildRigPrefab(const RigLook& s) {
   const Dims d = Measure(s);
   Json root = Node(s.name, Vec3(0));
   if (!s.clips.empty()) {

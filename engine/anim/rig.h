@@ -33,7 +33,7 @@ const std::vector<RigBone>& RigAttachments();
 
 /// What makes one character: proportions, colours, hair, headwear and accessories. Read from
 /// assets/rigs/<name>.json by field name.
-struct RigSpec {
+struct RigLook {
   std::string name = "Character";
   std::string comment;
   float scale = 1;
@@ -73,8 +73,8 @@ struct RigSpec {
 };
 
 /// Reads a rig description; unknown keys and bad values are reported and left at defaults.
-bool ReadRigSpec(const Json& json, RigSpec& spec, std::vector<std::string>& errors);
+bool ReadRigDescription(const Json& json, RigLook& look, std::vector<std::string>& errors);
 /// The prefab node of a rig (names, transforms, MeshRenderer parts, an Animation on the root).
-Json BuildRigPrefab(const RigSpec& spec);
+Json BuildRigPrefab(const RigLook& look);
 
 }  // namespace vt

@@ -68,10 +68,10 @@ TEST(RigTest, CharacterPrefabsAreWhatTheirDescriptionsMake) {
   ASSERT_FALSE(rigs.empty());
   for (const std::string& r : rigs) {
     SCOPED_TRACE(r + " (run tools/rig_generator after changing a description)");
-    RigSpec spec;
+    RigLook look;
     std::vector<std::string> errors;
-    EXPECT_TRUE(ReadRigSpec(ReadAsset("rigs/" + r + ".json"), spec, errors)) << errors.front();
-    EXPECT_EQ(BuildRigPrefab(spec), ReadAsset("prefabs/characters/" + r + ".json"));
+    EXPECT_TRUE(ReadRigDescription(ReadAsset("rigs/" + r + ".json"), look, errors)) << errors.front();
+    EXPECT_EQ(BuildRigPrefab(look), ReadAsset("prefabs/characters/" + r + ".json"));
   }
 }
 
@@ -90,13 +90,13 @@ TEST(RigTest, BadDescriptionsAreReportedAndFallBackToWorkingRigs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    RigSpec spec;
+    RigLook look;
     std::vector<std::string> errors;
-    EXPECT_FALSE(ReadRigSpec(Json::parse(c.json), spec, errors));
+    EXPECT_FALSE(ReadRigDescription(Json::parse(c.json), look, errors));
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
     std::multimap<std::string, std::string> names;
-    Names(BuildRigPrefab(spec), "", names);
+    Names(BuildRigPrefab(look), "", names);
     for (const RigBone& b : RigBones()) EXPECT_EQ(names.count(b.name), 1u) << b.name;
   }
 }

@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    vt::RigSpec spec;
+    vt::RigLook look;
     std::vector<std::string> errors;
-    if (!vt::ReadRigSpec(json, spec, errors)) {
+    if (!vt::ReadRigDescription(json, look, errors)) {
       for (const std::string& e : errors) std::fprintf(stderr, "rig_generator: rigs/%s.json: %s\n", name.c_str(), e.c_str());
       ++failures;
       continue;
     }
-    const std::string text = vt::BuildRigPrefab(spec).dump(1) + "\n";
+    const std::string text = vt::BuildRigPrefab(look).dump(1) + "\n";
     const fs::path target = out / (name + ".json");
     if (check) {
       std::ifstream in(target);
