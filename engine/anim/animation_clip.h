@@ -32,6 +32,18 @@ enum class WrapMode : std::uint8_t { kDefault, kOnce, kLoop, kPingPong, kClampFo
 bool ParseWrapMode(std::string_view name, WrapMode& out);
 const char* WrapModeName(WrapMode mode);
 
+/// In data: "default", "once", "loop", "pingPong" or "clampForever".
+template <>
+struct FieldTraits<WrapMode> {
+  static const char* Name() { return "wrapMode"; }
+  static void ToJson(const WrapMode& v, Json& out, DumpContext&) { out = WrapModeName(v); }
+  static void FromJson(WrapMode& v, const Json& in, LoadContext& ctx) {
+    if (!in.is_string() || !ParseWrapMode(in.get<std::string>(), v))
+      detail::TypeError(ctx, "once, loop, pingPong, clampForever or default", in);
+  }
+  static void Copy(WrapMode& d, const WrapMode& s, CloneContext&) { d = s; }
+};
+
 enum class ClipProperty : std::uint8_t {
   kPosition,  // local position
   kRotation,  // local Euler degrees

@@ -3,8 +3,9 @@
 // unscaled time (dialogs and the resume countdown move during a pause). In data:
 // "updateMode": "normal" or "unscaled".
 
-#include "engine/anim/animation_clip.h"
 #include "engine/scene/reflection.h"
+
+#include <cstdint>
 
 namespace vt {
 
@@ -23,18 +24,6 @@ struct FieldTraits<UpdateMode> {
     else detail::TypeError(ctx, "\"normal\" or \"unscaled\"", in);
   }
   static void Copy(UpdateMode& d, const UpdateMode& s, CloneContext&) { d = s; }
-};
-
-/// In data: "default", "once", "loop", "pingPong" or "clampForever".
-template <>
-struct FieldTraits<WrapMode> {
-  static const char* Name() { return "wrapMode"; }
-  static void ToJson(const WrapMode& v, Json& out, DumpContext&) { out = WrapModeName(v); }
-  static void FromJson(WrapMode& v, const Json& in, LoadContext& ctx) {
-    if (!in.is_string() || !ParseWrapMode(in.get<std::string>(), v))
-      detail::TypeError(ctx, "once, loop, pingPong, clampForever or default", in);
-  }
-  static void Copy(WrapMode& d, const WrapMode& s, CloneContext&) { d = s; }
 };
 
 }  // namespace vt
