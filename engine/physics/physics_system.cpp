@@ -25,6 +25,9 @@ constexpr float kDefaultMargin = 0.04f;
 BulletWorld::BulletWorld() {
   world.setGravity(btVector3(0, kDefaultGravity, 0));
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  // The whole track moves every step: finding new pairs once per step, tree against tree, is
+  // cheaper than a tree query for every moved box (queries never use the broadphase).
+  broadphase.m_deferedcollide = true;
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
