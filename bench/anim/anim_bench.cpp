@@ -63,7 +63,6 @@ void Setup(vt::Engine& engine, int characters, int dialogs) {
     auto* a = d->AddComponent<vt::Animator>();
     a->controller = vt::AssetRef<vt::AnimatorController>::Named(i % 2 ? "dialog" : "button_pulse");
     a->updateMode = vt::UpdateMode::kUnscaled;
-    a->player().Rebind();
     a->SetTrigger(i % 2 ? "TriOpen" : "TriPlay");
   }
 }

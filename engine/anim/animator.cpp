@@ -35,10 +35,7 @@ void Animator::Setup() {
   player_.BindAll();
 }
 
-void Animator::Awake() {
-  Setup();
-  if (!ctrl_) Log("animation: " + gameObject()->Path() + ": Animator without a controller");
-}
+void Animator::Awake() { Setup(); }
 
 void Animator::OnEnable() {
   JoinAnimationList();
@@ -195,7 +192,16 @@ bool Animator::EvaluateTransitions() {
 }
 
 void Animator::Step(float dt) {
-  if (!ctrl_ || current_ < 0) return;
+  // Code may hand over the controller after the component woke up.
+  if (!ctrl_) {
+    Setup();
+    if (!ctrl_) {
+      if (!warned_) Log("animation: " + gameObject()->Path() + ": Animator without a controller");
+      warned_ = true;
+      return;
+    }
+  }
+  if (current_ < 0) Enter(ctrl_->entry, 0, 0);
   EvaluateTransitions();
   if (transitionLeft_ > 0) transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
   const AnimatorStateDef& def = ctrl_->states[current_];

@@ -76,6 +76,7 @@ class Animator : public Component, public Animated {
   int current_ = -1;
   float transitionLeft_ = 0;
   bool endHandled_ = false;
+  bool warned_ = false;
 };
 
 }  // namespace vt

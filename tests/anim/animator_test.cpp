@@ -157,6 +157,22 @@ TEST_F(AnimatorTest, UnscaledAnimatorsRunWhileTimeIsPausedAndEnablingRestartsThe
   EXPECT_TRUE(unscaled->IsInState("Idle"));
 }
 
+TEST_F(AnimatorTest, AControllerHandedOverAfterWakingStartsAtItsEntryState) {
+  object = engine.CreateObject("Late");
+  auto* a = object->AddComponent<Animator>();
+  Frames(3, kFrame);
+  EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                          [](const std::string& l) { return l.find("without a controller") != std::string::npos; }),
+            1);
+  std::vector<std::string> errors;
+  a->controller = AssetRef<AnimatorController>(AnimatorController::FromJson(Json::parse(kMachine), "late", errors), "late");
+  Frames(1, kFrame);
+  EXPECT_TRUE(a->IsInState("Idle"));
+  a->SetTrigger("Jump");
+  Frames(1, kFrame);
+  EXPECT_TRUE(a->IsInState("Jump"));
+}
+
 class DialogTest : public AnimatorTest {
  protected:
   Animator* MakeDialog(const char* controller) {
