@@ -17,6 +17,7 @@ class BoxCollider final : public Collider {
 
  protected:
   Vec3 LocalHalfExtents() const override { return glm::abs(size_) * 0.5f; }
+  void ValidateShape() override;
 
  private:
   Vec3 size_{1, 1, 1};

@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/base/log.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/scene_object.h"
@@ -54,7 +55,14 @@ void Collider::Reflect(FieldVisitor& v) {
   v.Field("isTrigger", isTrigger_);
 }
 
+void Collider::ValidateShape() {
+  if (!glm::any(glm::isnan(center_)) && !glm::any(glm::isinf(center_))) return;
+  Log("collider on " + gameObject()->name() + ": center is not a number, using (0, 0, 0)");
+  center_ = Vec3(0);
+}
+
 void Collider::OnEnable() {
+  ValidateShape();
   if (PhysicsSystem* s = PhysicsSystem::Current()) s->AddCollider(this);
 }
 

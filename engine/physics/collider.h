@@ -65,6 +65,8 @@ class Collider : public Component {
   virtual Vec3 LocalHalfExtents() const = 0;
   /// Marks the shape for a refresh before the next step or query.
   void MarkShapeChanged() { shapeChanged_ = true; }
+  /// Replaces sizes that are not numbers with defaults (one log line), before joining a world.
+  virtual void ValidateShape();
 
   Vec3 center_{0};
   bool isTrigger_ = false;

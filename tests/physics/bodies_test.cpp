@@ -138,7 +138,7 @@ TEST_F(BodyTest, BodiesAndCollidersLoadFromData) {
   EXPECT_FLOAT_EQ(coin->transform().position().y, 3.0f);
 }
 
-TEST_F(BodyTest, BadMassFallsBackWithOneLogLine) {
+TEST_F(BodyTest, BadDataFallsBackWithOneLogLineEach) {
   std::vector<std::string> lines;
   LogSink old = SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
   SceneObject* o = Crate("Crate", Vec3(0, 10, 0), {.mass = -3});
@@ -148,6 +148,15 @@ TEST_F(BodyTest, BadMassFallsBackWithOneLogLine) {
   o->GetComponent<Rigidbody>()->AddImpulse(Vec3(0, 2, 0));
   Steps(1);
   EXPECT_GT(o->GetComponent<Rigidbody>()->velocity().y, 1.5f);
+
+  // A size that is no number (bad data) becomes a unit box the world can take.
+  old = SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  o->GetComponent<BoxCollider>()->SetSize(Vec3(NAN, 1, 1));
+  SetLogSink(old);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(o->GetComponent<BoxCollider>()->size(), Vec3(1));
+  Steps(1);
+  EXPECT_TRUE(Physics::Raycast(o->transform().position() + Vec3(0, 5, 0), Vec3(0, -1, 0)).has_value());
 }
 
 }  // namespace
