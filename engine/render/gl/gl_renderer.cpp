@@ -283,11 +283,11 @@ void GlRenderer::RenderFrame(int width, int height) {
 
   cameras_.clear();
   for (Camera* c : Camera::AllLive()) cameras_.push_back(c);
-  // Equal depths keep creation order through the serial of their handles.
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
-    if (a->depth != b->depth) return a->depth < b->depth;
-    return a->handleSlot() < b->handleSlot();
-  });
+  // Few cameras: an insertion sort, stable (equal depths keep their order) and without the
+  // scratch buffer std::stable_sort would allocate every frame.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
 
   GatherItems();
 

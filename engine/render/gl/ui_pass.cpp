@@ -12,9 +12,12 @@ namespace vt::gl {
 void GlRenderer::DrawInterface(int width, int height) {
   uiLists_.clear();
   for (UiDrawSource* source : UiDrawSources()) source->CollectDrawLists(width, height, uiLists_);
+  std::erase(uiLists_, nullptr);
   if (uiLists_.empty()) return;
-  std::stable_sort(uiLists_.begin(), uiLists_.end(),
-                   [](const UiDrawList* a, const UiDrawList* b) { return a->order < b->order; });
+  // Stable (equal orders keep the sources' order) and allocation-free for a handful of lists.
+  for (std::size_t i = 1; i < uiLists_.size(); ++i)
+    for (std::size_t j = i; j > 0 && uiLists_[j]->order < uiLists_[j - 1]->order; --j)
+      std::swap(uiLists_[j], uiLists_[j - 1]);
 
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -30,7 +33,7 @@ void GlRenderer::DrawInterface(int width, int height) {
   glBindVertexArray(uiVao_);
 
   for (const UiDrawList* list : uiLists_) {
-    if (!list || list->commands.empty() || list->vertices.empty()) continue;
+    if ( list->commands.empty() || list->vertices.empty()) continue;
     UploadStream(uiVbo_, GL_ARRAY_BUFFER, list->vertices.data(), list->vertices.size() * sizeof(UiVertex),
                  uiVboCapacity_);
     UploadStream(uiIbo_, GL_ELEMENT_ARRAY_BUFFER, list->indices.data(), list->indices.size() * sizeof(std::uint32_t),
