@@ -19,6 +19,7 @@ class Body2D final : public Component {
  public:
   ~Body2D() override;
 
+  // Read when the body joins the world (OnEnable); disable and enable it to change them.
   BodyType2D type = BodyType2D::kDynamic;
   float gravityScale = 1;
   bool fixedRotation = false;
