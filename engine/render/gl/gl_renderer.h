@@ -79,7 +79,7 @@ class GlRenderer final : public Renderer {
   void RenderShadowMap(const FrameView& view);
   void DrawOpaque(const FrameView& view);
   void DrawTransparent(const FrameView& view);
-  void DrawBatches(const std::vector<std::uint32_t>& order, bool sortedRuns, const Program& program, bool shadowPass);
+  void DrawBatches(const std::vector<std::uint32_t>& order, const Program& program, bool shadowPass);
   void SetSceneUniforms(const FrameView& view);
 
   // effects_pass.cpp

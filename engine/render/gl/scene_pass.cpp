@@ -21,11 +21,13 @@ void SetInstanceAttributes(GLuint buffer, std::size_t firstInstance) {
                           reinterpret_cast<const void*>(base + sizeof(Vec4) * i));
 }
 
-bool SameBatch(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && a.texture == b.texture; }
+// The shadow pass draws depth only, so there the texture does not split a run.
+bool SameBatch(const DrawItem& a, const DrawItem& b, bool depthOnly) {
+  return a.mesh == b.mesh && (depthOnly || a.texture == b.texture);
+}
 }  // namespace
 
-void GlRenderer::DrawBatches(const std::vector<std::uint32_t>& order, bool sortedRuns, const Program& program,
-                             bool shadowPass) {
+void GlRenderer::DrawBatches(const std::vector<std::uint32_t>& order, const Program& program, bool shadowPass) {
   if (order.empty()) return;
   instances_.clear();
   for (std::uint32_t i : order) instances_.push_back(items_[i].instance);
@@ -36,7 +38,7 @@ void GlRenderer::DrawBatches(const std::vector<std::uint32_t>& order, bool sorte
   while (start < order.size()) {
     const DrawItem& first = items_[order[start]];
     std::size_t end = start + 1;
-    while (end < order.size() && SameBatch(items_[order[end]], first)) ++end;
+    while (end < order.size() && SameBatch(items_[order[end]], first, shadowPass)) ++end;
     glBindVertexArray(first.mesh->vao);
     SetInstanceAttributes(instanceBuffer_, start);
     if (!shadowPass) {
@@ -51,7 +53,6 @@ void GlRenderer::DrawBatches(const std::vector<std::uint32_t>& order, bool sorte
     stats_.triangles += first.triangles * count;
     start = end;
   }
-  (void)sortedRuns;
 }
 
 void GlRenderer::SetSceneUniforms(const FrameView& view) {
@@ -98,7 +99,7 @@ void GlRenderer::DrawOpaque(const FrameView& view) {
   SetSceneUniforms(view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawBatches(opaque_, true, meshProgram_, false);
+  DrawBatches(opaque_, meshProgram_, false);
 }
 
 void GlRenderer::DrawTransparent(const FrameView& view) {
@@ -112,7 +113,7 @@ void GlRenderer::DrawTransparent(const FrameView& view) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(transparent_, false, meshProgram_, false);
+  DrawBatches(transparent_, meshProgram_, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -162,8 +163,7 @@ void GlRenderer::RenderShadowMap(const FrameView& view) {
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadowProgram_.id());
   glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-  // Items are drawn with the texture-free path; runs only need the same mesh.
-  DrawBatches(casters_, true, shadowProgram_, true);
+  DrawBatches(casters_, shadowProgram_, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
