@@ -38,6 +38,26 @@ bool AtlasPacker::Allocate(int w, int h, Slot& out) {
   return AllocateOn(static_cast<int>(layout_.size()) - 1, w, h, out);
 }
 
+AtlasPacker& InterfaceAtlas() {
+  static AtlasPacker atlas("interface atlas", 1024, 2);
+  return atlas;
+}
+
+void SolidWhite(const Texture*& texture, Rect& uv) {
+  static const auto block = [] {
+    constexpr int kSide = 4;
+    AtlasPacker::Slot slot;
+    InterfaceAtlas().Allocate(kSide, kSide, slot);
+    const std::vector<std::uint8_t> alpha(kSide * kSide, 255);
+    InterfaceAtlas().WriteAlpha(slot, kSide, kSide, alpha.data(), kSide);
+    return slot;
+  }();
+  const float size = static_cast<float>(InterfaceAtlas().pageSize());
+  texture = InterfaceAtlas().page(block.page);
+  // The middle of the block, where filtering sees only white.
+  uv = {(block.x + 2) / size, (block.y + 2) / size, 0, 0};
+}
+
 void AtlasPacker::WriteAlpha(const Slot& slot, int w, int h, const std::uint8_t* alpha, int stride) {
   Texture& tex = *page(slot.page);
   auto& px = tex.pixels();

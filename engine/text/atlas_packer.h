@@ -49,4 +49,10 @@ class AtlasPacker {
   std::vector<Page> layout_;
 };
 
+/// The pages glyphs and the interface's generated sprites share (1024 x 1024), so that text
+/// and the panels and buttons under it draw in one batch.
+AtlasPacker& InterfaceAtlas();
+/// A small opaque white block on those pages, for quads drawn in a plain colour.
+void SolidWhite(const Texture*& texture, Rect& uv);
+
 }  // namespace vt

@@ -8,11 +8,6 @@
 
 namespace vt {
 
-AtlasPacker& GlyphAtlas() {
-  static AtlasPacker atlas("glyph atlas", 1024);
-  return atlas;
-}
-
 FontStrike::FontStrike(TTF_Font* font, int pixelSize, int outline)
     : font_(font), pixelSize_(pixelSize), outline_(outline) {
   ascent_ = TTF_FontAscent(font_);
@@ -99,11 +94,11 @@ void FontStrike::Rasterize(std::string_view utf8, GlyphPiece& piece) {
   if (x1 >= x0) {
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     AtlasPacker::Slot slot;
-    if (GlyphAtlas().Allocate(w, h, slot)) {
+    if (InterfaceAtlas().Allocate(w, h, slot)) {
       scratchAlpha_.resize(static_cast<std::size_t>(w) * h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) scratchAlpha_[static_cast<std::size_t>(y) * w + x] = alphaAt(x0 + x, y0 + y);
-      GlyphAtlas().WriteAlpha(slot, w, h, scratchAlpha_.data(), w);
+      InterfaceAtlas().WriteAlpha(slot, w, h, scratchAlpha_.data(), w);
       piece.slot = slot;
       piece.inkX = x0;
       piece.inkY = y0;

@@ -2,7 +2,7 @@
 // One face of a font at one pixel size (optionally outlined): line metrics, and the pieces
 // that layout places. A piece is a single character, or a whole word of a joining script
 // (Arabic), or a character with its combining marks; each is shaped by SDL_ttf/HarfBuzz,
-// measured on first use and rasterised into the shared glyph atlas only when drawn.
+// measured on first use and rasterised into the interface atlas only when drawn.
 
 #include "engine/text/atlas_packer.h"
 
@@ -71,8 +71,5 @@ class FontStrike {
   std::string scratchText_;
   std::vector<std::uint8_t> scratchAlpha_;
 };
-
-/// The atlas every font draws from (1024 x 1024 pages).
-AtlasPacker& GlyphAtlas();
 
 }  // namespace vt

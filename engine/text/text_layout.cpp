@@ -254,7 +254,7 @@ void TextLayout::Place(std::string_view text, const TextStyle& style, Vec2 box, 
   const float top = std::round((box.y - size.y) * f.y);
   bounds = {0, top, size.x, size.y};
   float left = INFINITY;
-  const float atlasSize = static_cast<float>(GlyphAtlas().pageSize());
+  const float atlasSize = static_cast<float>(InterfaceAtlas().pageSize());
   for (std::size_t li = 0; li < spans_.size(); ++li) {
     const LineSpan& span = spans_[li];
     LaidLine line;
@@ -301,7 +301,7 @@ void TextLayout::Place(std::string_view text, const TextStyle& style, Vec2 box, 
         const GlyphPiece& p = ch ? s->RasterizedGlyph(ch) : s->RasterizedCluster(bytes);
         if (p.slot.page < 0) continue;
         LaidGlyph g;
-        g.texture = GlyphAtlas().page(p.slot.page);
+        g.texture = InterfaceAtlas().page(p.slot.page);
         const float gx = static_cast<float>(x + p.originX + p.inkX);
         const float gy = line.baseline - static_cast<float>(plain->ascent() - p.originY - p.inkY);
         g.rect = {gx, gy, static_cast<float>(p.inkW), static_cast<float>(p.inkH)};

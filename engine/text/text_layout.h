@@ -43,7 +43,7 @@ struct TextStyle {
 };
 
 struct LaidGlyph {
-  const Texture* texture = nullptr;  // a glyph atlas page
+  const Texture* texture = nullptr;  // a page of the interface atlas
   Rect rect;        // pixels in the box
   Rect uv;          // 0..1 on the page
   int colorIndex = -1;  // into TextLayout::palette, -1 for the text's own colour

@@ -8,6 +8,7 @@
 #include "engine/widgets/mask.h"
 #include "engine/widgets/pointer_router.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/ui_component.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,12 +97,38 @@ void Canvas::Refresh(Vec2 screen) {
 
 void Canvas::Visit(SceneObject* o, int parent) {
   if (!o->activeSelf()) return;
+  // One pass over the components finds what the layout needs.
+  RectTransform* rt = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  CanvasGroup* group = nullptr;
+  Mask* mask = nullptr;
+  Gradient* gradient = nullptr;
+  bool hooks = false;
+  const int firstGraphic = static_cast<int>(graphics_.size());
+  for (Component* c : o->components()) {
+    UiComponent* u = UiComponent::Of(c);
+    if (!u) continue;
+    switch (u->kind()) {
+      case UiKind::kRectTransform: if (!rt) rt = static_cast<RectTransform*>(u); break;
+      case UiKind::kContentSizeFitter: if (u->enabled()) fitter = static_cast<ContentSizeFitter*>(u); break;
+      case UiKind::kCanvasGroup: if (u->enabled()) group = static_cast<CanvasGroup*>(u); break;
+      case UiKind::kMask: if (u->enabled()) mask = static_cast<Mask*>(u); break;
+      case UiKind::kGradient: if (u->enabled()) gradient = static_cast<Gradient*>(u); break;
+      default: break;
+    }
+    if (Graphic* g = u->AsGraphic()) graphics_.push_back(g);
+    hooks = hooks || u->AsLayoutHook();
+  }
+
   const int index = static_cast<int>(nodes_.size());
   UiNode n;
   n.object = o;
   n.parent = parent;
-  RectTransform* rt = o->GetComponent<RectTransform>();
   n.rectTransform = rt;
+  n.gradient = gradient;
+  n.hideGraphics = mask && !mask->showMaskGraphic;
+  n.firstGraphic = firstGraphic;
+  n.graphicCount = static_cast<int>(graphics_.size()) - firstGraphic;
   if (parent < 0) {
     // The canvas itself covers the screen; canvas units are y up from its lower-left corner.
     n.rect = {0, 0, size_.x, size_.y};
@@ -115,8 +142,7 @@ void Canvas::Visit(SceneObject* o, int parent) {
     n.blocksRaycasts = p.blocksRaycasts;
     if (rt) {
       const Vec2 parentSize{p.rect.width, p.rect.height};
-      if (auto* fitter = o->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
-        fitter->Fit(*rt, parentSize, scale_);
+      if (fitter) fitter->Fit(*rt, parentSize, scale_);
       const Vec2 origin{p.rect.x, p.rect.y};
       const Vec2 lo = origin + rt->anchorMin * parentSize;
       const Vec2 hi = origin + rt->anchorMax * parentSize;
@@ -124,19 +150,22 @@ void Canvas::Visit(SceneObject* o, int parent) {
       const Vec2 pivotAt = lo + (hi - lo) * rt->pivot + rt->anchoredPosition;
       n.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
       const Transform& t = o->transform();
-      n.toScreen = p.toScreen * Translate2(pivotAt) * Rotate2(t.localEulerAngles().z) *
-                   Scale2({t.localScale().x, t.localScale().y});
+      n.toScreen = p.toScreen * Translate2(pivotAt);
+      const float angle = t.localEulerAngles().z;
+      if (angle != 0) n.toScreen = n.toScreen * Rotate2(angle);
+      const Vec3& s = t.localScale();
+      if (s.x != 1 || s.y != 1) n.toScreen = n.toScreen * Scale2({s.x, s.y});
     } else {
       n.rect = p.rect;
       n.toScreen = p.toScreen;
     }
   }
-  if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled()) {
+  if (group) {
     n.alpha = (group->ignoreParentGroups ? 1.0f : n.alpha) * Clamp01(group->alpha);
     n.interactable = (group->ignoreParentGroups || n.interactable) && group->interactable;
     n.blocksRaycasts = (group->ignoreParentGroups || n.blocksRaycasts) && group->blocksRaycasts;
   }
-  if (auto* mask = o->GetComponent<Mask>(); mask && mask->enabled()) {
+  if (mask) {
     const Rect bounds = TransformedBounds(n.toScreen, n.rect);
     n.clip = n.clip.width > 0 ? Intersect(n.clip, bounds) : bounds;
     if (n.clip.width <= 0 || n.clip.height <= 0) n.clippedAway = true;
@@ -148,19 +177,17 @@ void Canvas::Visit(SceneObject* o, int parent) {
     rt->canvas_ = this;
     rt->layoutStamp_ = stamp_;
   }
-  n.firstGraphic = static_cast<int>(graphics_.size());
-  for (Component* c : o->components())
-    if (auto* g = dynamic_cast<Graphic*>(c)) graphics_.push_back(g);
-  n.graphicCount = static_cast<int>(graphics_.size()) - n.firstGraphic;
   nodes_.push_back(n);
-  for (Component* c : o->components())
-    if (auto* hook = dynamic_cast<UiLayoutHook*>(c); hook && c->enabled()) hook->OnCanvasLayout(nodes_.back(), scale_);
+  if (hooks)
+    for (Component* c : o->components())
+      if (UiComponent* u = UiComponent::Of(c); u && u->enabled())
+        if (UiLayoutHook* hook = u->AsLayoutHook()) hook->OnCanvasLayout(nodes_.back(), scale_);
   for (SceneObject* child : o->transform().children()) Visit(child, index);
   nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(nodes_.size());
 }
 
 int Canvas::FindNode(const SceneObject* object) const {
-  if (const auto* rt = object ? object->GetComponent<RectTransform>() : nullptr; rt && rt->canvas() == this)
+  if (const auto* rt = object ? FindUi<RectTransform>(object, UiKind::kRectTransform) : nullptr; rt && rt->canvas() == this)
     for (std::size_t i = 0; i < nodes_.size(); ++i)
       if (nodes_[i].rectTransform == rt) return static_cast<int>(i);
   for (std::size_t i = 0; i < nodes_.size(); ++i)
@@ -186,17 +213,20 @@ const UiDrawList& Canvas::BuildDrawList(Vec2 screen) {
   Refresh(screen);
   list_.Clear();
   list_.order = sortOrder;
+  const Rect screenRect{0, 0, screen.x, screen.y};
   for (const UiNode& n : nodes_) {
-    if (n.clippedAway || n.alpha <= 0.001f || n.graphicCount == 0) continue;
-    if (auto* mask = n.object->GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) continue;
-    const auto* gradient = n.object->GetComponent<Gradient>();
+    if (n.clippedAway || n.alpha <= 0.001f || n.graphicCount == 0 || n.hideGraphics) continue;
+    // Elements outside their mask (rows scrolled away) or off screen cost nothing to draw.
+    const Rect bounds = TransformedBounds(n.toScreen, n.rect);
+    const Rect& area = n.clip.width > 0 ? n.clip : screenRect;
+    if (bounds.xMax() < area.x || bounds.x > area.xMax() || bounds.yMax() < area.y || bounds.y > area.yMax()) continue;
     UiBuilder b(list_);
     b.toScreen = n.toScreen;
     b.rect = n.rect;
     b.clip = n.clip;
     b.alpha = n.alpha;
     b.scale = scale_;
-    b.gradient = gradient && gradient->enabled() ? gradient : nullptr;
+    b.gradient = n.gradient;
     for (int g = n.firstGraphic; g < n.firstGraphic + n.graphicCount; ++g) {
       Graphic* graphic = graphics_[static_cast<std::size_t>(g)];
       if (!graphic->enabled()) continue;

@@ -5,13 +5,14 @@
 // (alphas multiply, locks add up) unless ignoreParentGroups is set. Dialog animators drive
 // alpha to fade dialogs in and out.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 
 namespace vt {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public UiComponent {
   VT_COMPONENT(CanvasGroup)
  public:
+  UiKind kind() const override { return UiKind::kCanvasGroup; }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -2,7 +2,7 @@
 // Sizes its own element to what it needs (its layout group's or its text's preferred size)
 // along the axes it fits; the other axes keep their size.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 #include "engine/widgets/ui_enums.h"
 
 namespace vt {
@@ -17,9 +17,10 @@ namespace vt {
 
 class RectTransform;
 
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public UiComponent {
   VT_COMPONENT(ContentSizeFitter)
  public:
+  UiKind kind() const override { return UiKind::kContentSizeFitter; }
   FitMode horizontalFit = FitMode::kUnconstrained;
   FitMode verticalFit = FitMode::kPreferredSize;
 

@@ -3,13 +3,14 @@
 // colour at the top edge, the bottom colour at the bottom edge, multiplied into each vertex.
 // On text it spans the text block, so a short line gets the whole gradient.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 
 namespace vt {
 
-class Gradient : public Component {
+class Gradient : public UiComponent {
   VT_COMPONENT(Gradient)
  public:
+  UiKind kind() const override { return UiKind::kGradient; }
   Color colorTop{1, 1, 1, 1};
   Color colorBottom{1, 1, 1, 1};
 

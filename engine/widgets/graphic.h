@@ -4,13 +4,14 @@
 // raycastTarget is set. Buttons tint their target graphic by state through a tint that fades
 // on unscaled time, so the authored colour is left alone.
 
-#include "engine/scene/component.h"
 #include "engine/widgets/ui_builder.h"
+#include "engine/widgets/ui_component.h"
 
 namespace vt {
 
-class Graphic : public Component {
+class Graphic : public UiComponent {
  public:
+  Graphic* AsGraphic() override { return this; }
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
 

@@ -1,5 +1,6 @@
 #include "engine/widgets/grid_layout_group.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/widgets/layout_element.h"
 #include "engine/widgets/rect_transform.h"
 
@@ -37,7 +38,7 @@ Vec2 GridLayoutGroup::PreferredSize(float) {
   const int count = static_cast<int>(LaidOutChildren().size());
   int columns = 1, rows = 1;
   // Flexible grids keep the width they have and grow downwards.
-  const auto* own = GetComponent<RectTransform>();
+  const auto* own = FindUi<RectTransform>(gameObject(), UiKind::kRectTransform);
   const float width = constraint == GridConstraint::kFlexible && own && CurrentSize(*own).x > 0
                           ? CurrentSize(*own).x - padding.left - padding.right
                           : -1;

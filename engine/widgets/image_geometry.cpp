@@ -85,13 +85,16 @@ void BuildFilled(const Rect& r, const Rect& uv, FillMethod method, FillOrigin or
   const float start = OriginAngle(origin);
   const float sweep = amount * 360.0f;
   const float dir = clockwise ? -1.0f : 1.0f;
+  // Corners passed, in the order the sweep meets them.
   float corners[4];
   int cornerCount = 0;
   for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
     const float along = std::fmod((corner - start) * dir + 720.0f, 360.0f);
-    if (along > 0 && along < sweep) corners[cornerCount++] = along;
+    if (!(along > 0 && along < sweep)) continue;
+    int i = cornerCount++;
+    for (; i > 0 && corners[i - 1] > along; --i) corners[i] = corners[i - 1];
+    corners[i] = along;
   }
-  std::sort(corners, corners + cornerCount);
   const auto center = map.Add(out, 0.5f, 0.5f);
   const auto at = [&](float along) {
     const Vec2 f = EdgePoint(start + dir * along);

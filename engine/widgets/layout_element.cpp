@@ -23,12 +23,12 @@ Vec2 CurrentSize(const RectTransform& e) {
 Vec2 PreferredSize(RectTransform& e, float scale) {
   SceneObject* o = e.gameObject();
   Vec2 size = CurrentSize(e);
-  if (auto* group = o->GetComponent<LayoutGroup>(); group && group->enabled()) {
+  if (auto* group = FindUi<LayoutGroup>(o, UiKind::kLayoutGroup); group && group->enabled()) {
     size = group->PreferredSize(scale);
-  } else if (auto* text = o->GetComponent<Text>(); text && text->enabled()) {
+  } else if (auto* text = FindUi<Text>(o, UiKind::kText); text && text->enabled()) {
     size = text->PreferredSize(scale, text->wrap ? size.x : 0);
   }
-  if (auto* le = o->GetComponent<LayoutElement>(); le && le->enabled()) {
+  if (auto* le = FindUi<LayoutElement>(o, UiKind::kLayoutElement); le && le->enabled()) {
     if (le->preferredWidth >= 0) size.x = le->preferredWidth;
     if (le->preferredHeight >= 0) size.y = le->preferredHeight;
     if (le->minWidth >= 0) size.x = std::max(size.x, le->minWidth);

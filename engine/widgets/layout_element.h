@@ -2,16 +2,17 @@
 // Overrides what layout groups and size fitters take as an element's size: a preferred and a
 // minimum size per axis (negative: not set), or no part in its parent's layout at all.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 #include "engine/widgets/ui_math.h"
 
 namespace vt {
 
 class RectTransform;
 
-class LayoutElement : public Component {
+class LayoutElement : public UiComponent {
   VT_COMPONENT(LayoutElement)
  public:
+  UiKind kind() const override { return UiKind::kLayoutElement; }
   bool ignoreLayout = false;
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;

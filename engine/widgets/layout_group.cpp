@@ -22,9 +22,9 @@ const std::vector<RectTransform*>& LayoutGroup::LaidOutChildren() {
   children_.clear();
   for (SceneObject* child : transform().children()) {
     if (!child->activeSelf()) continue;
-    auto* rt = child->GetComponent<RectTransform>();
+    auto* rt = FindUi<RectTransform>(child, UiKind::kRectTransform);
     if (!rt) continue;
-    if (auto* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+    if (auto* le = FindUi<LayoutElement>(child, UiKind::kLayoutElement); le && le->enabled() && le->ignoreLayout) continue;
     children_.push_back(rt);
   }
   return children_;
@@ -51,7 +51,7 @@ void LinearLayoutGroup::Reflect(FieldVisitor& v) {
 }
 
 Vec2 LinearLayoutGroup::ChildSize(RectTransform& child, float scale, float innerCross) const {
-  const auto* fitter = child.gameObject()->GetComponent<ContentSizeFitter>();
+  const auto* fitter = FindUi<ContentSizeFitter>(child.gameObject(), UiKind::kContentSizeFitter);
   const bool fitsWidth = fitter && fitter->enabled() && fitter->horizontalFit == FitMode::kPreferredSize;
   const bool fitsHeight = fitter && fitter->enabled() && fitter->verticalFit == FitMode::kPreferredSize;
   Vec2 size = CurrentSize(child);

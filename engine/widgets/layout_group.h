@@ -4,7 +4,7 @@
 // upper left and set its position and size. A ContentSizeFitter on the group then sizes the
 // group to what its children need, which is how a scroll view's content grows with its rows.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 #include "engine/widgets/ui_enums.h"
 #include "engine/widgets/ui_node.h"
 
@@ -25,8 +25,10 @@ struct RectPadding {
   }
 };
 
-class LayoutGroup : public Component, public UiLayoutHook {
+class LayoutGroup : public UiComponent, public UiLayoutHook {
  public:
+  UiKind kind() const override { return UiKind::kLayoutGroup; }
+  UiLayoutHook* AsLayoutHook() override { return this; }
   RectPadding padding;
   /// Where the children sit when they take less room than the group has.
   TextAnchor childAlignment = TextAnchor::kUpperLeft;

@@ -6,6 +6,7 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/pointer_handler.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/ui_component.h"
 
 #include <algorithm>
 
@@ -32,7 +33,10 @@ RouterState& S() {
   return s;
 }
 
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) {
+  UiComponent* u = UiComponent::Of(c);
+  return u ? u->AsPointerHandler() : nullptr;
+}
 
 // The node's interactable flag (canvas groups) for a handler's object on a canvas.
 bool Interactable(const Canvas& canvas, const Component& handler) {
@@ -116,10 +120,12 @@ void PointerRouter::RouteFrame() {
   s.time = Time::unscaledTime;
 
   const Vec2 screen = Input::screenSize();
-  s.order.assign(Canvas::Live().begin(), Canvas::Live().end());
-  // Topmost first: the highest sort order, and among equals the one drawn last.
-  std::reverse(s.order.begin(), s.order.end());
-  std::stable_sort(s.order.begin(), s.order.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+  // Topmost first: the highest sort order, and among equals the one enabled last. An
+  // insertion sort: a handful of canvases, and no buffer to allocate every frame.
+  s.order.assign(Canvas::Live().rbegin(), Canvas::Live().rend());
+  for (std::size_t i = 1; i < s.order.size(); ++i)
+    for (std::size_t j = i; j > 0 && s.order[j - 1]->sortOrder < s.order[j]->sortOrder; --j)
+      std::swap(s.order[j - 1], s.order[j]);
   for (Canvas* c : s.order) c->Refresh(screen);
 
   const PointerState& p = Input::pointer();

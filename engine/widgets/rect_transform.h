@@ -7,7 +7,7 @@
 // point. Rotation (about z, degrees, counter-clockwise) and scale (x, y) come from the
 // object's Transform and apply about the pivot; the Transform's position is not used.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 #include "engine/widgets/ui_math.h"
 
 #include <cstdint>
@@ -16,9 +16,10 @@ namespace vt {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
   VT_COMPONENT(RectTransform)
  public:
+  UiKind kind() const override { return UiKind::kRectTransform; }
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "engine/widgets/scratch_surface.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/widgets/rect_transform.h"
 
 #include <algorithm>

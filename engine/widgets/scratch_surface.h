@@ -28,6 +28,7 @@ class ScratchSurface : public Graphic, public PointerHandler {
   UiEvent<> onThresholdReached;
 
   ScratchSurface() { color = {1, 1, 1, 1}; }
+  PointerHandler* AsPointerHandler() override { return this; }
   void Reflect(FieldVisitor& v) override;
   static void DeclareMethods(MethodTable<ScratchSurface>& m) { m.Add<&ScratchSurface::ResetCover>("ResetCover"); }
   void Emit(UiBuilder& builder) override;

@@ -6,7 +6,7 @@
 // layout group and a ContentSizeFitter. The viewport (this element when unset) needs a
 // graphic that takes the pointer, typically the Image of a Mask.
 
-#include "engine/scene/component.h"
+#include "engine/widgets/ui_component.h"
 #include "engine/widgets/pointer_handler.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/ui_enums.h"
@@ -23,9 +23,10 @@ VT_ENUM_NAMES(MovementType, {"unrestricted", MovementType::kUnrestricted}, {"ela
 
 namespace vt {
 
-class ScrollRect : public Component, public PointerHandler {
+class ScrollRect : public UiComponent, public PointerHandler {
   VT_COMPONENT(ScrollRect)
  public:
+  PointerHandler* AsPointerHandler() override { return this; }
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;
   bool horizontal = false;

@@ -3,15 +3,16 @@
 // colour their target graphic takes in each state (normal, highlighted under a mouse,
 // pressed, disabled), faded over unscaled time so that it also works while the game is paused.
 
-#include "engine/scene/component.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/pointer_handler.h"
 #include "engine/widgets/ui_node.h"
 
 namespace vt {
 
-class Selectable : public Component, public PointerHandler, public UiLayoutHook {
+class Selectable : public UiComponent, public PointerHandler, public UiLayoutHook {
  public:
+  PointerHandler* AsPointerHandler() override { return this; }
+  UiLayoutHook* AsLayoutHook() override { return this; }
   bool interactable = true;
   /// The graphic that shows the state; empty: the graphic on this object.
   Ref<Graphic> targetGraphic;

@@ -1,5 +1,7 @@
 #include "engine/widgets/slider.h"
 
+#include "engine/scene/scene_object.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -32,7 +32,8 @@ void Text::Reflect(FieldVisitor& v) {
 }
 
 Font* Text::ResolvedFont() const {
-  Font* f = font ? font.get() : Assets<Font>::Find(Font::kDefaultName).get();
+  static const std::string kDefault = Font::kDefaultName;  // looked up every frame: no new string each time
+  Font* f = font ? font.get() : Assets<Font>::Find(kDefault).get();
   return f && f->ok() ? f : nullptr;
 }
 

@@ -39,6 +39,7 @@ class Text : public Graphic {
   Color shadowColor{0, 0, 0, 0.5f};
 
   Text() { raycastTarget = false; }
+  UiKind kind() const override { return UiKind::kText; }
   void Reflect(FieldVisitor& v) override;
   void Emit(UiBuilder& builder) override;
 

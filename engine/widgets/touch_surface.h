@@ -17,6 +17,7 @@ class TouchSurface : public Graphic, public PointerHandler {
   UiEvent<Vec2> onPointerHeld;
   UiEvent<Vec2> onPointerUp;
 
+  PointerHandler* AsPointerHandler() override { return this; }
   void Reflect(FieldVisitor& v) override;
   void Emit(UiBuilder&) override {}
   void OnDisable() override;

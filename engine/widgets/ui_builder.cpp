@@ -1,6 +1,7 @@
 #include "engine/widgets/ui_builder.h"
 
 #include "engine/base/log.h"
+#include "engine/text/atlas_packer.h"
 #include "engine/widgets/gradient.h"
 
 namespace vt {
@@ -56,15 +57,21 @@ std::uint32_t UiBuilder::VertexColor(const Color& color, float localY) const {
 
 void UiBuilder::AddMesh(const Texture* texture, const UiMesh& mesh, const Color& color) {
   if (mesh.indexCount == 0) return;
+  const bool solid = !texture;
+  Rect white;
+  if (solid) SolidWhite(texture, white);
   std::array<UiVertex, UiMesh::kMaxVertices> verts;
   std::array<std::uint32_t, UiMesh::kMaxIndices> idx;
-  for (std::size_t i = 0; i < mesh.vertexCount; ++i)
-    verts[i] = {Apply(toScreen, mesh.positions[i]), mesh.uvs[i], VertexColor(color, mesh.positions[i].y)};
+  for (std::size_t i = 0; i < mesh.vertexCount; ++i) {
+    const Vec2 uv = solid ? Vec2{white.x, white.y} : mesh.uvs[i];
+    verts[i] = {Apply(toScreen, mesh.positions[i]), uv, VertexColor(color, mesh.positions[i].y)};
+  }
   for (std::size_t i = 0; i < mesh.indexCount; ++i) idx[i] = mesh.indices[i];
   list.AddTriangles(texture, clip, verts.data(), mesh.vertexCount, idx.data(), mesh.indexCount);
 }
 
-void UiBuilder::AddRect(const Texture* texture, const Rect& r, const Rect& uv, const Color& color) {
+void UiBuilder::AddRect(const Texture* texture, const Rect& r, Rect uv, const Color& color) {
+  if (!texture) SolidWhite(texture, uv);
   const std::uint32_t bottom = VertexColor(color, r.y), top = VertexColor(color, r.yMax());
   const UiVertex verts[4] = {{Apply(toScreen, {r.x, r.y}), {uv.x, uv.yMax()}, bottom},
                              {Apply(toScreen, {r.xMax(), r.y}), {uv.xMax(), uv.yMax()}, bottom},

@@ -44,10 +44,11 @@ struct UiBuilder {
   /// The vertical span the gradient covers, in the element's space.
   float gradientBottom = 0, gradientTop = 0;
 
-  /// Triangles of a mesh in one colour (times gradient and alpha).
+  /// Triangles of a mesh in one colour (times gradient and alpha). A null texture draws the
+  /// colour alone (from the interface atlas's white block, so it batches with the rest).
   void AddMesh(const Texture* texture, const UiMesh& mesh, const Color& color);
   /// One rectangle of the element's space.
-  void AddRect(const Texture* texture, const Rect& r, const Rect& uv, const Color& color);
+  void AddRect(const Texture* texture, const Rect& r, Rect uv, const Color& color);
 
  private:
   std::uint32_t VertexColor(const Color& color, float localY) const;

@@ -9,6 +9,7 @@ namespace vt {
 class SceneObject;
 class RectTransform;
 class Graphic;
+class Gradient;
 
 struct UiNode {
   SceneObject* object = nullptr;
@@ -23,6 +24,8 @@ struct UiNode {
   bool interactable = true;
   bool blocksRaycasts = true;
   int firstGraphic = 0, graphicCount = 0;  // in the canvas's graphics list
+  const Gradient* gradient = nullptr;       // shades the node's graphics
+  bool hideGraphics = false;                // a mask that does not show its own graphic
 };
 
 /// Components that act on the layout pass: called on an element once its own rectangle is

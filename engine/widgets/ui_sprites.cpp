@@ -59,14 +59,14 @@ std::shared_ptr<Sprite> Bake(int w, int h, Vec4 border, float texelsPerUnit, std
       px[3] = static_cast<std::uint8_t>(std::lround(Clamp01(c.a) * 255));
     }
   AtlasPacker::Slot slot;
-  if (!UiSpriteAtlas().Allocate(w, h, slot)) {
+  if (!InterfaceAtlas().Allocate(w, h, slot)) {
     Log("ui: sprite \"" + name + "\" is too large for the sprite atlas");
     return nullptr;
   }
-  UiSpriteAtlas().WriteRgba(slot, w, h, pixels.data(), w * 4);
+  InterfaceAtlas().WriteRgba(slot, w, h, pixels.data(), w * 4);
   auto s = std::make_shared<Sprite>();
   s->name = std::move(name);
-  s->texture = UiSpriteAtlas().pages()[static_cast<std::size_t>(slot.page)];
+  s->texture = InterfaceAtlas().pages()[static_cast<std::size_t>(slot.page)];
   s->rect = {static_cast<float>(slot.x), static_cast<float>(slot.y), static_cast<float>(w), static_cast<float>(h)};
   s->border = border;
   s->pixelsPerUnit = 100 * texelsPerUnit;
@@ -105,11 +105,6 @@ Rgba PaintShape(const ShapeLook& k, float y, const std::function<float(float dy)
 }
 
 }  // namespace
-
-AtlasPacker& UiSpriteAtlas() {
-  static AtlasPacker atlas("ui sprites", 1024, 2);
-  return atlas;
-}
 
 std::shared_ptr<Sprite> MakeRoundedBox(const RoundedBoxStyle& s, std::string name) {
   const float k = std::max(0.25f, s.texelsPerUnit);
@@ -180,6 +175,10 @@ std::shared_ptr<Sprite> MakeCheckMark(float size, Color color, float strokeWidth
 
 void RegisterUiSprites() {
   if (Assets<Sprite>::All().count("ui/button")) return;
+  // The plain-colour block first, so that it shares the first page with what follows.
+  const Texture* white = nullptr;
+  Rect whiteUv;
+  SolidWhite(white, whiteUv);
   const auto put = [](std::shared_ptr<Sprite> s) {
     if (s) Assets<Sprite>::Put(s->name, s);
   };
@@ -187,7 +186,7 @@ void RegisterUiSprites() {
 
   put(MakeRoundedBox({.size = {8, 8}, .radius = 0, .texelsPerUnit = 1}, "ui/white"));
   put(MakeRoundedBox({.size = {64, 64}, .radius = 12}, "ui/box"));
-  put(MakeRoundedBox({.size = {160, 160},
+  put(MakeRoundedBox({.size = {80, 80},
                       .radius = 28,
                       .fillBottom = {0.9f, 0.91f, 0.95f, 1},
                       .outlineWidth = 3,
@@ -196,7 +195,7 @@ void RegisterUiSprites() {
                       .shadowBlur = 10,
                       .shadowColor = {0, 0, 0, 0.3f}},
                      "ui/panel"));
-  put(MakeRoundedBox({.size = {160, 80},
+  put(MakeRoundedBox({.size = {96, 72},
                       .radius = 24,
                       .fillBottom = {0.84f, 0.84f, 0.84f, 1},
                       .outlineWidth = 4,
@@ -207,7 +206,7 @@ void RegisterUiSprites() {
                       .shadowBlur = 3,
                       .shadowColor = {0, 0, 0, 0.4f}},
                      "ui/button"));
-  put(MakeRoundedBox({.size = {120, 56},
+  put(MakeRoundedBox({.size = {80, 56},
                       .radius = 28,
                       .fillBottom = {0.86f, 0.86f, 0.86f, 1},
                       .outlineWidth = 3,

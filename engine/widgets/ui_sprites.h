@@ -2,7 +2,7 @@
 // Interface art drawn by code at start-up: rounded boxes (panels, buttons, with outline, a
 // darker lip, a sheen and a drop shadow), discs, rings, a soft glow, a radial gradient and a
 // check mark. They are white-based, so an Image's colour tints the body while outlines stay
-// dark, and they are packed into one texture so that pages batch into few draw calls. Box
+// dark, and they share one texture with the glyphs so that pages batch into few draw calls. Box
 // sprites carry nine-slice borders: use them with the sliced image type at any size (the
 // element's rectangle includes the few units of shadow around the body).
 //
@@ -65,9 +65,8 @@ std::shared_ptr<Sprite> MakeRadialGradient(float size, Color inner, Color outer,
 std::shared_ptr<Sprite> MakeCheckMark(float size, Color color, float strokeWidth, std::string name,
                                       float texelsPerUnit = 2);
 
-/// The default set, made once (again if the sprite registry was cleared).
+/// The default set, made once (again if the sprite registry was cleared). They live on the
+/// interface atlas with the glyphs.
 void RegisterUiSprites();
-/// The texture pages the generated sprites live on.
-AtlasPacker& UiSpriteAtlas();
 
 }  // namespace vt

@@ -91,7 +91,7 @@ TEST_F(DrawListTest, TextDrawsAtlasGlyphsInItsRectWithOutlineUnderneathAndAGradi
   const Color bottom = UnpackColor(fill[0].color), top = UnpackColor(fill[3].color);
   EXPECT_GT(top.g, bottom.g);
   EXPECT_NEAR(top.r, 1, 0.01);
-  EXPECT_EQ(list.commands[0].texture, GlyphAtlas().page(0));
+  EXPECT_EQ(list.commands[0].texture, InterfaceAtlas().page(0));
 }
 
 TEST_F(DrawListTest, GeneratedSpritesAreOutlinedTintableBoxes) {
@@ -148,7 +148,9 @@ TEST_F(DrawListTest, APageFromDataLaysOutDrawsAndClicks) {
   EXPECT_EQ(menu->FindChild("Play")->GetComponent<Image>()->imageType, ImageType::kSliced);
   EXPECT_EQ(DumpObject(*menu)["children"][0]["components"][1]["imageType"], "sliced");
   const UiDrawList& list = Draw();
-  EXPECT_GE(list.commands.size(), 2u) << "the button, then its label";
+  // Sprites and glyphs share the interface atlas: the button and its outlined label batch.
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].indexCount, 54u + 6 * 2 * 4) << "nine slices, then four letters and their outlines";
   Drag({240, 120}, {240, 120}, 1);
   EXPECT_EQ(menu->GetComponent<PageHandler>()->played, 1);
 
