@@ -27,6 +27,7 @@ class AudioSource;
 class AudioClip;
 class Mesh;
 struct Material;
+struct SkyMaterial;
 class TerrainPackage;
 
 struct ModulesData {
@@ -371,7 +372,8 @@ struct ModulesData {
       mesX2Diamonds, mesX4Diamonds, mesMultiplyX12, mesMultiplyX18, mesMultiplyX30, mesMultiplyX50, mesMultiplyX80,
       mesMultiplyX100, mesMultiplyX150, mesYouRock, mesBikerPride, hoverSecretBox1, hoverSecretBox2;
   AssetRef<Mesh> mesCoinNormal, mesCoinDouble;
-  AssetRef<Material> matCoinNormal, matCoinDouble, skyNormal, skyBonus, skyTemple;
+  AssetRef<Material> matCoinNormal, matCoinDouble;
+  AssetRef<SkyMaterial> skyNormal, skyBonus, skyTemple;
   std::vector<AssetRef<Material>> listMaterTrain;
   std::vector<AssetRef<Sprite>> listIconItem, listIconBonus;
   AssetRef<Sprite> iconHeadStart, iconScoreBooster;

@@ -245,3 +245,21 @@ bool ModulesClass::CheckReceivedFB() const {
 }
 
 }  // namespace vt
+
+namespace vt {
+
+void ModulesClass::SetAllowHoverbike(bool valueSet) {
+  if (allowUseHoverbike == valueSet) return;
+  allowUseHoverbike = valueSet;
+  // The head-start buttons show their lock while the hoverbike is not allowed.
+  SceneObject* buttons = containButtonBuy.get();
+  if (!buttons) return;
+  for (SceneObject* button : buttons->transform().children()) {
+    SceneObject* lock = button->FindChild("IconLock");
+    if (!lock || button->name() != "headStart") continue;
+    lock->SetActive(!valueSet);
+    for (SceneObject* part : lock->transform().children()) part->SetActive(!valueSet);
+  }
+}
+
+}  // namespace vt

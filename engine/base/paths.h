@@ -14,5 +14,8 @@ std::filesystem::path AssetPath(const std::filesystem::path& relative);
 /// The user's data folder for the game: $XDG_DATA_HOME/velvetrack, else
 /// ~/.local/share/velvetrack. Not created here.
 std::filesystem::path DefaultDataDir();
+/// The data folder in use (DefaultDataDir() unless --data-dir set another).
+std::filesystem::path DataDir();
+void SetDataDir(const std::filesystem::path& dir);
 
 }  // namespace vt

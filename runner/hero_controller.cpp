@@ -1,0 +1,189 @@
+// The runner's life: start, the frame's order of work, restarts and its timed calls.
+
+#include "runner/hero_controller.h"
+
+#include "core/modules.h"
+#include "engine/anim/animation.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/scene/engine.h"
+#include "world/camera_controller.h"
+
+namespace vt {
+
+void HeroController::Reflect(FieldVisitor& v) {
+  v.Field("idHero", idHero);
+  v.Field("codeBody", codeBody);
+  v.Field("costHero", costHero);
+  v.Field("noteHero", noteHero);
+  v.Field("maleHero", maleHero);
+  v.Field("speedPercent", speedPercent);
+  v.Field("numSpeedAni", numSpeedAni);
+  v.Field("numSpeedAct", numSpeedAct);
+  v.Field("moveLeftRight", moveLeftRight);
+  v.Field("speedMoveLeftRight", speedMoveLeftRight);
+  v.Field("speedMoveBack", speedMoveBack);
+  v.Field("jumpNormalHeight", jumpNormalHeight);
+  v.Field("speedJumpNormal", speedJumpNormal);
+  v.Field("jumpPowerHeight", jumpPowerHeight);
+  v.Field("speedJumpPower", speedJumpPower);
+  v.Field("jumpRocketHeight", jumpRocketHeight);
+  v.Field("speedJumpRocket", speedJumpRocket);
+  v.Field("jumpJumperHeight", jumpJumperHeight);
+  v.Field("speedJumpJumper", speedJumpJumper);
+  v.Field("jumpCableHeight", jumpCableHeight);
+  v.Field("speedJumpCable", speedJumpCable);
+  v.Field("jumpJetBallHeight", jumpJetBallHeight);
+  v.Field("speedJumpJetBall", speedJumpJetBall);
+  v.Field("jumpBonusHeight", jumpBonusHeight);
+  v.Field("speedJumpBonus", speedJumpBonus);
+  v.Field("balloonHeight", balloonHeight);
+  v.Field("speedBalloonFly", speedBalloonFly);
+  v.Field("flyHeight", flyHeight);
+  v.Field("speedFly", speedFly);
+  v.Field("distanceHeightFlyCam", distanceHeightFlyCam);
+  v.Field("distanceCatchFlyCam", distanceCatchFlyCam);
+  v.Field("distanceMissFlyCam", distanceMissFlyCam);
+  v.Field("deactiveAfferInstan", deactiveAfferInstan);
+  v.Field("timeFallNormal", timeFallNormal);
+  v.Field("timeFallPower", timeFallPower);
+  v.Field("timeFallJumper", timeFallJumper);
+  v.Field("pointCheckRay", pointCheckRay);
+  v.Field("pointShowHero", pointShowHero);
+  v.Field("mySkis", mySkis);
+  v.Field("myJetpack", myJetpack);
+  v.Field("myBoat", myBoat);
+  v.Field("myCollider", myCollider);
+  v.Field("boneTrap", boneTrap);
+  v.Field("boneFlyCam", boneFlyCam);
+  v.Field("effectStunned", effectStunned);
+  v.Field("listObjectHide", listObjectHide);
+  v.Field("modelIdelShow", modelIdelShow);
+  v.Field("modelIdelStun", modelIdelStun);
+  v.Field("modelIdelWin", modelIdelWin);
+  v.Field("modelIdelLose", modelIdelLose);
+  v.Field("effectUnlock", effectUnlock);
+  v.Field("iconSale", iconSale);
+  v.Field("myBagTake", myBagTake);
+  v.Field("myBagUse", myBagUse);
+  v.Field("aniHero", aniHero);
+#define VT_REFLECT_CLIP(name) v.Field(#name, name);
+  VT_HERO_CLIP_SLOTS(VT_REFLECT_CLIP, VT_REFLECT_CLIP)
+#undef VT_REFLECT_CLIP
+}
+
+void HeroController::DeclareMethods(MethodTable<HeroController>& m) {
+  m.Add<&HeroController::UpdateFarEnemy>("UpdateFarEnemy");
+  m.Add<&HeroController::CheckCeintBlock>("CheckCeintBlock");
+  m.Add<&HeroController::RemoveGuide>("RemoveGuide");
+  m.Add<&HeroController::ShowTextBegin>("ShowTextBegin");
+  m.Add<&HeroController::PlaySneakerLeft>("PlaySneakerLeft");
+  m.Add<&HeroController::PlaySneakerRight>("PlaySneakerRight");
+}
+
+Rigidbody* HeroController::body() const { return gameObject()->GetComponent<Rigidbody>(); }
+
+BoxCollider* HeroController::collider() const {
+  SceneObject* c = myCollider.get();
+  return c ? c->GetComponent<BoxCollider>() : nullptr;
+}
+
+CameraController* HeroController::Camera() const { return Engine::Current().FindObjectOfType<CameraController>(); }
+
+void HeroController::Awake() {
+  if (!aniHero) aniHero = gameObject()->GetComponent<Animation>();
+}
+
+void HeroController::Start() {
+  started_ = true;
+  if (SceneObject* b = myBagTake.get()) b->SetActive(false);
+  if (SceneObject* b = myBagUse.get()) b->SetActive(false);
+  if (SceneObject* c = myCollider.get()) {
+    originScaleY = c->transform().localScale().y;
+    originScaleX = c->transform().localScale().x;
+    originPointY = c->transform().localPosition().y;
+  }
+  if (deactiveAfferInstan) gameObject()->SetActive(false);
+}
+
+void HeroController::Update() {
+  if (onlyShowMenu > 0 || Modules.statusGame == StatusGame::stop) return;
+  ReturnRunBasic();
+  RunMoveHero();
+  RunJumpHero();
+  if (Rigidbody* b = body(); b && b->IsSleeping()) b->WakeUp();
+  if (Modules.statusGame != StatusGame::play) return;
+  const float y = transform().position().y;
+  if (y < -50) {
+    Modules.statusGame = StatusGame::over;
+    Modules.HandleGameOver();
+  }
+}
+
+void HeroController::ReStart(float heightHero) {
+  if (onlyShowMenu > 0) return;
+  if (CameraController* cam = Camera()) cam->ResetTimeFollow();
+  mesStartMove = mesStartJump = mesStartBack = false;
+  doneMoveLeftRight = doneJumpHero = doneBackHero = true;
+  ResetDown(false, false);
+  numberLaneNew = numberLaneOld = handleJumpSkisWall = addMoreMove = 0;
+  const Vec3 p{0, transform().position().y + heightHero, 0};
+  transform().SetPosition(p);
+  oldPointBefore = p;
+  overBonusRoad = false;
+  checkFalling = false;
+  AddForceHero(5);
+  typeAniRun = TypeAniRun::runNormal;
+  statusHero = StatusHero::run;
+  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules.moreSpeedAni, Modules.maxSpeedAni);
+  CancelInvoke();
+  Invoke("UpdateFarEnemy", static_cast<float>(Modules.timeFarEnemy));
+  InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
+  usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
+  oldSpeedRun = -1;
+  if (SceneObject* e = effectStunned.get()) e->SetActive(false);
+  if (SceneObject* main = Modules.containMainGame.get()) Modules.PlayAudioClipLoop(Modules.audioBackgrond, main, true, true);
+}
+
+void HeroController::SetupShowMenu(int indexValue) {
+  onlyShowMenu = indexValue;
+  if (indexValue >= 1) {
+    if (Rigidbody* b = body()) Destroy(b);
+    if (SceneObject* c = myCollider.get()) Destroy(c);
+  }
+  if (indexValue >= 2)
+    if (auto* s = gameObject()->GetComponentInChildren<BlobShadow>(true)) Destroy(s);
+}
+
+float HeroController::CallAniMenu(const ClipRef& clip, float speedAni, bool loopAni) {
+  Animation* anim = aniHero.get();
+  if (!anim || !clip) return 0;
+  AnimationState* state = anim->State(clip.get());
+  if (!state) state = anim->AddClip(clip.shared());
+  state->speed = speedAni;
+  state->wrapMode = loopAni ? WrapMode::kLoop : WrapMode::kOnce;
+  state->SetTime(0);
+  anim->Play(clip);
+  return speedAni != 0 ? clip->length / speedAni : 0;
+}
+
+void HeroController::UpdateFarEnemy() {
+  Modules.distanceEnemy(Modules.distanceEnemy() + 1);
+  if (Modules.distanceEnemy() >= 3) Modules.distanceEnemy(2);
+}
+
+void HeroController::CheckCeintBlock() {
+  if (Modules.statusGame == StatusGame::play && Modules.gameGuide != "YES" && !Modules.useBonus && !Modules.useTemple) {
+    const Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
+    auto hit = Physics::Raycast(from, {0, 1, 0}, Physics::kInfinity, Layers::kAll, false);
+    if (!hit) Modules.SetAllowHoverbike(true);
+    else if (hit->layer() != 0) Modules.SetAllowHoverbike(false);
+  }
+}
+
+void HeroController::PlaySneakerLeft() { Modules.PlayAudioClipFree(Modules.audioSneakerLeft, false); }
+void HeroController::PlaySneakerRight() { Modules.PlayAudioClipFree(Modules.audioSneakerRight, false); }
+
+}  // namespace vt

@@ -1,0 +1,32 @@
+#include "world/register_world.h"
+
+#include "world/change_height_fog.h"
+#include "world/change_mesh.h"
+#include "world/create_pool_terrains.h"
+#include "world/crossroads.h"
+#include "world/curved_controller.h"
+#include "world/rotate_models.h"
+#include "world/rotate_particle_speed.h"
+#include "world/rotate_quads.h"
+#include "world/rotate_sky_box.h"
+#include "world/terrain_controller.h"
+#include "world/terrain_information.h"
+
+namespace vt {
+
+void RegisterWorldComponents() {
+  RegisterComponent<TerrainInformation>();
+  RegisterComponent<CreatePoolTerrains>();
+  RegisterComponent<TerrainController>();
+  RegisterComponent<Crossroads>();
+  RegisterComponent<RotateSkyBox>();
+  RegisterComponent<CurvedController>();
+  RegisterComponent<ChangeHeightFog>();
+  RegisterComponent<RotateQuads>();
+  RegisterComponent<RotateModels>();
+  RegisterComponent<RotateParticleSpeed>();
+  RegisterComponent<ChangeMesh>();
+  RegisterComponent<AddChangeMesh>();
+}
+
+}  // namespace vt

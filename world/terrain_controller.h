@@ -1,0 +1,102 @@
+#pragma once
+// The track streamer, on the main camera. It owns the visible chunks, places the next chunk
+// in front of the last one, moves the whole world toward the camera every frame, recycles
+// passed chunks, raises the speed, switches between normal, bonus-road and temple scenes,
+// turns the world at crossroads, and keeps the resume point the menu rebuilds.
+// Split by concern: terrain_controller.cpp (set-up, scenes, speed ramp),
+// terrain_placement.cpp (the next chunk), terrain_movement.cpp (the frame's movement),
+// terrain_resume_point.cpp (the resume point), terrain_score.cpp (the run score).
+
+#include "core/terrain_resume.h"
+#include "engine/render/sky_material.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+#include <string>
+#include <vector>
+
+namespace vt {
+
+class CreatePoolTerrains;
+class TerrainInformation;
+
+class TerrainController : public Component, public TerrainResumeProvider {
+  VT_COMPONENT(TerrainController)
+ public:
+  // Runs after the per-frame updates of the runner and the rest of the world.
+  static constexpr int kExecutionOrder = 100;
+
+  int indexScenesNow = 0;
+  std::vector<int> listIndexScenesNormal;
+  std::vector<int> listIndexScenesBonus;
+  std::vector<int> listIndexScenesTemple;
+  int maxShowTerrainFront = 4;
+  int maxShowTerrainBack = 4;
+  int originMaxShowFront = 4;
+  int originMaxShowBack = 4;
+  int runFront = 1;
+  std::vector<Ref<SceneObject>> listShowTerrain;
+  int runCodeTerrain = 0;
+  float pointCodeTerrain = 0;
+  std::string listCodeTerrain;
+  /// World units per unit of game speed per second.
+  float numEditSpeed = 0.75f;
+  /// Score per world unit travelled.
+  float pointBySpeed = 1.0f;
+  float timeChangeSpeed = 3.0f;
+  float stepSpeedMove = 0.001f;
+  float destanShowMore = 15.0f;
+  Ref<SceneObject> effectAvatar;
+  Ref<SceneObject> containEffectAvatar;
+  Ref<CreatePoolTerrains> poolTerrains;
+  Ref<SceneObject> fakeFogWater;
+  float oldSpeedGame = 1.0f;
+  int oldIndexScenesNow = -1;
+  float pointFirst = 0;
+  float distanEffect = 3.0f;
+  float speedEffect = 0.25f;
+  int indexMarkPoint = 0;
+  bool changeScoreTop = false;
+  float oldTimeEffect = 0;
+  float oldTimeLoad = -0.2f;
+  bool checkFakeWaterBefore = false;
+
+  void Reflect(FieldVisitor& v) override;
+  static void DeclareMethods(MethodTable<TerrainController>& m);
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
+  void ResetTerrain();
+  void SetNewScene(int indexScene);
+  void SetBonusScene();
+  void SetTempleScene();
+  Vec4 GetPointRunTerrain() override;
+  std::string GetCodeRunTerrain() override { return listCodeTerrain; }
+  void GetListCodeTerrainNow();
+  void SetSkyBox(const AssetRef<SkyMaterial>& newSkybox);
+  void AddNewTerrain(bool handleSafe);
+  void UpdateSpeedMap();
+  void UpdateSpeedBack();
+
+  /// The pooled chunks of a scene (empty when the pool is not built or the index is bad).
+  const std::vector<Ref<SceneObject>>& SceneClones(int scene) const;
+  /// The chunk codes of a scene.
+  const std::vector<std::string>& SceneCodes(int scene) const;
+
+ private:
+  enum class SceneKind { kReset, kNormal, kBonus, kTemple };
+  void SetSceneLook(SceneKind kind);
+  void ClearVisible();
+  void PlaceFront(int count, bool handleSafe);
+  bool SceneUsable(int scene) const;
+  int DrawScene(const std::vector<int>& list, int avoid);
+  void ShowBanner(const std::vector<Ref<SceneObject>>& templates);
+  bool RunCrossroads(float dt);
+  void AddRunScore(float distance);
+  TerrainInformation* Info(SceneObject* chunk) const;
+  void ValidateResumePoint();
+};
+
+}  // namespace vt

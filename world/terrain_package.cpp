@@ -1,0 +1,110 @@
+#include "world/terrain_package.h"
+
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vt {
+
+std::shared_ptr<TerrainPackage> TerrainPackage::FromFolder(const std::filesystem::path& folder, std::string& error) {
+  Json manifest;
+  if (!ReadJsonFile((folder / "package.json").string(), manifest, error)) return nullptr;
+  auto names = manifest.find("templates");
+  auto version = manifest.find("version");
+  if (names == manifest.end() || !names->is_array() || version == manifest.end() || !version->is_number_integer()) {
+    error = (folder / "package.json").string() + ": needs \"version\" (integer) and \"templates\" (names)";
+    return nullptr;
+  }
+  auto p = std::make_shared<TerrainPackage>();
+  p->version = version->get<int>();
+  for (const Json& n : *names) {
+    if (!n.is_string()) {
+      error = (folder / "package.json").string() + ": template names must be strings";
+      return nullptr;
+    }
+    const std::string name = n.get<std::string>();
+    Json node;
+    if (!ReadJsonFile((folder / (name + ".json")).string(), node, error)) return nullptr;
+    if (!node.is_object()) {
+      error = (folder / (name + ".json")).string() + ": a template must be an object node";
+      return nullptr;
+    }
+    if (p->templates_.count(name)) {
+      error = (folder / "package.json").string() + ": template " + name + " is listed twice";
+      return nullptr;
+    }
+    p->names.push_back(name);
+    p->templates_[name] = std::move(node);
+  }
+  return p;
+}
+
+std::shared_ptr<TerrainPackage> TerrainPackage::FromText(const std::string& text, std::string& error) {
+  const Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || doc.value("format", "") != kFormat) {
+    error = "not a track package";
+    return nullptr;
+  }
+  auto version = doc.find("version");
+  auto templates = doc.find("templates");
+  auto order = doc.find("names");
+  if (version == doc.end() || !version->is_number_integer() || templates == doc.end() || !templates->is_object() ||
+      order == doc.end() || !order->is_array()) {
+    error = "track package without version, names or templates";
+    return nullptr;
+  }
+  auto p = std::make_shared<TerrainPackage>();
+  p->version = version->get<int>();
+  for (const Json& n : *order) {
+    if (!n.is_string() || !templates->contains(n.get<std::string>())) {
+      error = "track package names a template it does not hold";
+      return nullptr;
+    }
+    p->names.push_back(n.get<std::string>());
+  }
+  for (auto it = templates->begin(); it != templates->end(); ++it) p->templates_[it.key()] = it.value();
+  return p;
+}
+
+std::shared_ptr<TerrainPackage> TerrainPackage::FromFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto p = FromText(ss.str(), error);
+  if (!p) error = file.string() + ": " + error;
+  return p;
+}
+
+std::string TerrainPackage::Serialize() const {
+  Json doc = Json::object();
+  doc["format"] = kFormat;
+  doc["version"] = version;
+  doc["names"] = names;
+  Json t = Json::object();
+  for (const auto& [name, node] : templates_) t[name] = node;
+  doc["templates"] = std::move(t);
+  return doc.dump();
+}
+
+const Json* TerrainPackage::Find(const std::string& name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<TerrainPackage> BuiltInTerrainPackage() {
+  static std::shared_ptr<TerrainPackage> package;
+  if (!package) {
+    std::string error;
+    package = TerrainPackage::FromFolder(AssetPath("chunks"), error);
+    if (!package) Log("built-in track package: " + error);
+  }
+  return package;
+}
+
+}  // namespace vt
