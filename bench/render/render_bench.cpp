@@ -43,6 +43,7 @@ struct Setup {
   int height = 960;
   int shadowMapSize = 1024;
   bool sky = true;
+  bool profile = false;
 };
 
 int CountNamed(const vt::SceneObject* root, std::string_view prefix) {
@@ -82,6 +83,7 @@ void RunScene(benchmark::State& state, const Setup& setup) {
   options.width = setup.width;
   options.height = setup.height;
   options.renderer.shadowMapSize = setup.shadowMapSize;
+  options.renderer.profilePasses = setup.profile;
   vt::Display display(options);
   if (!display.ok()) {
     state.SkipWithError(display.error().c_str());
@@ -96,9 +98,13 @@ void RunScene(benchmark::State& state, const Setup& setup) {
   if (!setup.sky) engine.FindObjectOfType<vt::Camera>()->clearFlags = vt::CameraClear::kColor;
   for (int i = 0; i < 10; ++i) engine.Tick(1.0 / 60.0);
   const long long before = g_allocations.load();
+  double passMs[5] = {0, 0, 0, 0, 0};
   for (auto _ : state) {
     engine.Tick(1.0 / 60.0);
     display.renderer()->Finish();
+    const vt::RenderStats& f = display.renderer()->stats();
+    const double frame[5] = {f.shadowMs, f.skyMs, f.opaqueMs, f.blendedMs, f.interfaceMs};
+    for (int i = 0; i < 5; ++i) passMs[i] += frame[i];
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<long long>(1, state.iterations()));
@@ -107,14 +113,24 @@ void RunScene(benchmark::State& state, const Setup& setup) {
   state.counters["instances"] = s.instances;
   state.counters["triangles"] = s.triangles;
   state.counters["shadow_casters"] = s.shadowCasters;
+  if (setup.profile) {
+    const char* names[5] = {"shadow_ms", "sky_ms", "opaque_ms", "blended_ms", "interface_ms"};
+    const double frames = static_cast<double>(std::max<long long>(1, state.iterations()));
+    for (int i = 0; i < 5; ++i) state.counters[names[i]] = passMs[i] / frames;
+  }
   engine.RemoveSystem(&display);
 }
 
 void BM_ReferenceBusyRun(benchmark::State& state) { RunScene(state, {}); }
 void BM_ReferenceBusyRunNoShadows(benchmark::State& state) { RunScene(state, {.shadowMapSize = 0}); }
+// Waits for the GPU after every pass, so that the frame's time splits by pass.
+void BM_ReferenceBusyRunByPass(benchmark::State& state) { RunScene(state, {.profile = true}); }
 void BM_ReferenceBusyRunNoSky(benchmark::State& state) { RunScene(state, {.sky = false}); }
 void BM_ReferenceBusyRunSmallShadowMap(benchmark::State& state) { RunScene(state, {.shadowMapSize = 512}); }
 void BM_ReferenceBusyRunHalfSize(benchmark::State& state) { RunScene(state, {.width = 270, .height = 480}); }
+void BM_ReferenceBusyRunHalfSizeByPass(benchmark::State& state) {
+  RunScene(state, {.width = 270, .height = 480, .profile = true});
+}
 
 // The same frames headless: the scene's own per-frame work without any drawing.
 void BM_ReferenceBusyRunHeadless(benchmark::State& state) {
@@ -136,9 +152,11 @@ void BM_ReferenceBusyRunHeadless(benchmark::State& state) {
 
 BENCHMARK(BM_ReferenceBusyRun)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ReferenceBusyRunNoShadows)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ReferenceBusyRunByPass)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ReferenceBusyRunNoSky)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ReferenceBusyRunSmallShadowMap)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ReferenceBusyRunHalfSize)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ReferenceBusyRunHalfSizeByPass)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ReferenceBusyRunHeadless)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

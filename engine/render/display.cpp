@@ -74,8 +74,18 @@ Display::Display(const DisplayOptions& options) : options_(options), impl_(std::
     flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
   }
+  const bool multisample = options_.mode == DisplayMode::kWindow && options_.antialiasing > 1;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? options_.antialiasing : 0);
   impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                    height_, flags);
+  if (!impl_->window && multisample) {
+    // No multisampled visual: a plain one is better than none.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    impl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                     height_, flags);
+  }
   if (!impl_->window) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;

@@ -29,6 +29,9 @@ struct DisplayOptions {
   std::string title = "Velvetrack";
   /// Frames per second kept by waiting when vsync is off or unavailable (window mode).
   int targetFps = 60;
+  /// Samples per pixel in window mode (0 or 1: none). Offscreen frames are never multisampled,
+  /// so that their pixels are exact and CPU rendering stays quick.
+  int antialiasing = 4;
   RendererOptions renderer;
 };
 

@@ -11,6 +11,7 @@ void MeshRenderer::Reflect(FieldVisitor& v) {
   v.Field("alpha", alpha);
   v.Field("emissive", emissive);
   v.Field("castShadow", castShadow);
+  v.Field("glint", glint);
 }
 
 void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this); }

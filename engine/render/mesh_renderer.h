@@ -2,7 +2,7 @@
 // Draws a mesh with this renderer's own surface values: colour (times the mesh's vertex
 // colours and the texture), alpha (below 1 draws it blended, after every opaque object,
 // farthest first), emissive (added after lighting, so lamps and coins glow). Disabling the
-// component hides the object. Renderers sharing a mesh and a texture are drawn together in
+// component hides the object; `glint` adds a sharp highlight where the facets catch the sun. Renderers sharing a mesh and a texture are drawn together in
 // one instanced batch.
 
 #include "engine/render/live_list.h"
@@ -21,6 +21,8 @@ class MeshRenderer : public Component {
   Color emissive{0, 0, 0, 1};
   /// Drawn into the sun's shadow map.
   bool castShadow = true;
+  /// Strength of a sharp highlight of the sun, 0..1 (the glint of a gem or of glass).
+  float glint = 0;
 
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;

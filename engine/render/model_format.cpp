@@ -56,7 +56,7 @@ std::shared_ptr<Mesh> BuildModelMesh(const Json& model, const std::string& name,
       continue;
     }
     static const char* const kKeys[] = {"primitive", "size", "position", "rotation", "color",
-                                        "bevel",     "segments", "repeat", "step", "name"};
+                                        "bevel",     "segments", "repeat", "step", "cells", "name"};
     for (auto it = part.begin(); it != part.end(); ++it)
       if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
           std::end(kKeys))
@@ -69,6 +69,7 @@ std::shared_ptr<Mesh> BuildModelMesh(const Json& model, const std::string& name,
     Read(part, "size", shape.size, ctx, where);
     Read(part, "bevel", shape.bevel, ctx, where);
     Read(part, "segments", shape.segments, ctx, where);
+    Read(part, "cells", shape.cells, ctx, where);
     Read(part, "position", position, ctx, where);
     Read(part, "rotation", rotation, ctx, where);
     Read(part, "color", color, ctx, where);

@@ -118,17 +118,17 @@ void Sphere(MeshBuilder& b, const Vec3& half, float stretch, int segments, std::
   }
 }
 
-void Plane(MeshBuilder& b, const Vec3& half, std::uint32_t color, Mesh& mesh) {
-  constexpr int kCells = 10;
+void Plane(MeshBuilder& b, const Vec3& half, const Vec2& cells, std::uint32_t color, Mesh& mesh) {
+  const int nx = std::clamp(static_cast<int>(cells.x), 1, 64), nz = std::clamp(static_cast<int>(cells.y), 1, 64);
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (int z = 0; z <= kCells; ++z)
-    for (int x = 0; x <= kCells; ++x) {
-      const float u = static_cast<float>(x) / kCells, v = static_cast<float>(z) / kCells;
+  for (int z = 0; z <= nz; ++z)
+    for (int x = 0; x <= nx; ++x) {
+      const float u = static_cast<float>(x) / nx, v = static_cast<float>(z) / nz;
       b.AddVertex({(u - 0.5f) * 2 * half.x, 0, (v - 0.5f) * 2 * half.z}, {0, 1, 0}, {u, 1 - v}, color);
     }
-  auto at = [&](int x, int z) { return base + static_cast<std::uint32_t>(z * (kCells + 1) + x); };
-  for (int z = 0; z < kCells; ++z)
-    for (int x = 0; x < kCells; ++x) {
+  auto at = [&](int x, int z) { return base + static_cast<std::uint32_t>(z * (nx + 1) + x); };
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
       b.AddTriangle(at(x, z), at(x + 1, z), at(x + 1, z + 1), {0, 1, 0});
       b.AddTriangle(at(x, z), at(x + 1, z + 1), at(x, z + 1), {0, 1, 0});
     }
@@ -163,8 +163,8 @@ void Diamond(MeshBuilder& b, const Vec3& h, int segments, std::uint32_t color) {
 }  // namespace
 
 const std::vector<std::string>& PrimitiveKinds() {
-  static const std::vector<std::string> kinds = {"box",     "bevel_box", "cylinder", "sphere",
-                                                 "capsule", "plane",     "wedge",    "diamond"};
+  static const std::vector<std::string> kinds = {"box",   "bevel_box", "cylinder", "sphere", "capsule",
+                                                 "plane", "quad",      "wedge",    "diamond"};
   return kinds;
 }
 
@@ -188,7 +188,9 @@ bool AppendPrimitive(Mesh& mesh, std::string_view kind, const PrimitiveShape& sh
     const float radius = std::min(half.x, half.z);
     const Vec3 capHalf(half.x, radius, half.z);
     Sphere(b, capHalf, std::max(0.0f, half.y - radius), segments, color, mesh);
-  } else if (kind == "plane") Plane(b, half, color, mesh);
+  } else if (kind == "plane") Plane(b, half, shape.cells, color, mesh);
+  else if (kind == "quad")
+    b.AddFlatQuad({-half.x, -half.y, 0}, {half.x, -half.y, 0}, {half.x, half.y, 0}, {-half.x, half.y, 0}, {0, 0, -1}, color);
   else if (kind == "wedge") Wedge(b, half, color);
   else if (kind == "diamond") Diamond(b, half, segments, color);
 

@@ -1,8 +1,9 @@
 #pragma once
 // The built-in low-poly shapes. Every primitive is centred on the origin and fills a 1x1x1
 // box unless noted: box, bevel_box (chamfered edges), cylinder (y axis), sphere, capsule
-// (1x2x1, y axis), plane (1x1 in x and z, facing +y, cut into a 10x10 grid so that the curved
-// world can bend it), wedge (a ramp rising toward +z) and diamond (a cut gem, point down).
+// (1x2x1, y axis), plane (1x1 in x and z, facing +y, cut into a grid of cells so that the
+// curved world can bend it), quad (one face, 1x1 in x and y, facing -z: windows, signs),
+// wedge (a ramp rising toward +z) and diamond (a cut gem, point down).
 // Faces are flat except the round sides of cylinders, spheres and capsules, which are
 // gently smoothed.
 
@@ -22,6 +23,8 @@ struct PrimitiveShape {
   float bevel = 0.08f;
   /// Around the axis of round shapes.
   int segments = 16;
+  /// Grid cells of a plane along x and z (the curve bends a plane only at its grid lines).
+  Vec2 cells{10, 10};
 };
 
 /// Every primitive kind ("box", "bevel_box", ...).

@@ -24,11 +24,16 @@ struct RenderStats {
   int triangles = 0;
   int cameras = 0;
   int shadowCasters = 0;
+  /// With RendererOptions::profilePasses: milliseconds until each pass had finished on the
+  /// GPU (summed over cameras). Zero otherwise.
+  double shadowMs = 0, skyMs = 0, opaqueMs = 0, blendedMs = 0, interfaceMs = 0;
 };
 
 struct RendererOptions {
   /// Width and height of the sun's shadow map in texels (0 turns shadows off).
   int shadowMapSize = 1024;
+  /// Waits for the GPU after every pass to time it (benchmarks only: it stalls the pipeline).
+  bool profilePasses = false;
 };
 
 class Renderer {

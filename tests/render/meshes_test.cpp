@@ -21,16 +21,21 @@ TEST(Primitives, EveryKindFillsItsBoxFacesOutwardAndIsClosed) {
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->name, "primitive/" + kind);
     const Vec3 extent = mesh->boundsMax - mesh->boundsMin;
-    const Vec3 expected = kind == "capsule" ? Vec3(1, 2, 1) : kind == "plane" ? Vec3(1, 0, 1) : Vec3(1);
+    const bool flat = kind == "plane" || kind == "quad";
+    const Vec3 expected = kind == "capsule" ? Vec3(1, 2, 1)
+                          : kind == "plane"  ? Vec3(1, 0, 1)
+                          : kind == "quad"   ? Vec3(1, 1, 0)
+                                             : Vec3(1);
     EXPECT_NEAR(extent.x, expected.x, 1e-4f);
     EXPECT_NEAR(extent.y, expected.y, 1e-4f);
     EXPECT_NEAR(extent.z, expected.z, 1e-4f);
     ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    // Every shape is convex (the plane is flat): a front face turns away from the inside,
+    // Every shape is convex (a plane faces up, a quad toward -z): a front face turns away from the inside,
     // which with clockwise front faces in a left-handed world means cross(b-a, c-a) does too.
     Vec3 centre(0);
     for (const MeshVertex& v : mesh->vertices) centre += v.position / static_cast<float>(mesh->vertices.size());
     if (kind == "plane") centre.y -= 1;
+    if (kind == "quad") centre.z += 1;
     std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edges;
     auto key = [](const Vec3& p) {
       return std::tuple<int, int, int>(static_cast<int>(std::lround(p.x * 1e4)), static_cast<int>(std::lround(p.y * 1e4)),
@@ -48,7 +53,7 @@ TEST(Primitives, EveryKindFillsItsBoxFacesOutwardAndIsClosed) {
       const Vec3 corners[3] = {a, b, c};
       for (int e = 0; e < 3; ++e) ++edges[{key(corners[e]), key(corners[(e + 1) % 3])}];
     }
-    if (kind == "plane") continue;
+    if (flat) continue;
     int open = 0;
     for (const auto& [edge, count] : edges)
       if (!edges.contains({edge.second, edge.first})) ++open;

@@ -219,6 +219,21 @@ TEST_F(RendererTest, InterfaceQuadsLandOnTheirPixelRects) {
   stripes.MarkChanged();
   Frames(1);
   EXPECT_EQ(Distance(Pixel(25, 270), {255, 0, 255}), 0);
+
+  // A new display (a new GL context) does not trust the GL name left in the texture.
+  engine->RemoveSystem(display.get());
+  display.reset();
+  DisplayOptions options;
+  options.mode = DisplayMode::kOffscreen;
+  options.width = kWidth;
+  options.height = kHeight;
+  display = std::make_unique<Display>(options);
+  ASSERT_TRUE(display->ok()) << display->error();
+  display->CaptureFrames(true);
+  engine->AddSystem(display.get());
+  Frames(1);
+  EXPECT_EQ(Distance(Pixel(25, 270), {255, 0, 255}), 0);
+  EXPECT_EQ(Distance(Pixel(55, 270), {0, 255, 255}), 0);
 }
 
 TEST_F(RendererTest, ScreenshotIsWrittenAtTheRequestedFrame) {

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 
 namespace vt {
 
@@ -216,7 +217,7 @@ void GlRenderer::GatherItems() {
     item.instance.row2 = glm::row(m, 2);
     const float alpha = std::clamp(r->alpha, 0.0f, 1.0f) * r->color.a;
     item.instance.color = {r->color.r, r->color.g, r->color.b, alpha};
-    item.instance.emissive = {r->emissive.r, r->emissive.g, r->emissive.b, 0};
+    item.instance.emissive = {r->emissive.r, r->emissive.g, r->emissive.b, std::clamp(r->glint, 0.0f, 1.0f)};
     item.center = Vec3(m * Vec4(mesh->boundsCenter(), 1));
     const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
     item.radius = mesh->boundsRadius() * scale;
@@ -266,8 +267,19 @@ bool GlRenderer::SphereVisible(const FrameView& view, const Vec3& center, float 
   return true;
 }
 
+void GlRenderer::Mark(double& into) {
+  if (!options_.profilePasses) return;
+  glFinish();
+  const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  into += static_cast<double>(now - markTicks_) * 1e3 * std::chrono::steady_clock::period::num /
+          std::chrono::steady_clock::period::den;
+  markTicks_ = now;
+}
+
 void GlRenderer::RenderFrame(int width, int height) {
   stats_ = {};
+  double unused = 0;
+  Mark(unused);
   ++frame_;
   if (frame_ % kPruneEvery == 0) PruneMeshes();
   width = std::max(width, 1);
@@ -302,12 +314,14 @@ void GlRenderer::RenderFrame(int width, int height) {
       FrameView view;
       SetupView(*c, r.width / r.height, view);
       RenderShadowMap(view);
+      Mark(stats_.shadowMs);
       break;
     }
   }
 
   for (const Camera* c : cameras_) DrawCamera(*c, width, height);
   DrawInterface(width, height);
+  Mark(stats_.interfaceMs);
   glBindVertexArray(0);
 }
 
@@ -345,6 +359,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
       break;
   }
   if (sky) DrawSky(view, *sky);
+  Mark(stats_.skyMs);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -358,17 +373,19 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     DrawItem& item = items_[i];
     if (!camera.cullingMask.Contains(item.layer)) continue;
     if (!SphereVisible(view, item.center, item.radius)) continue;
+    item.sortDistance = glm::dot(item.center - view.position, view.forward);
     if (item.transparent) {
-      item.sortDistance = glm::dot(item.center - view.position, view.forward);
       transparent_.push_back(i);
     } else {
       opaque_.push_back(i);
     }
   }
   DrawOpaque(view);
+  Mark(stats_.opaqueMs);
   DrawBlobShadows(view);
   DrawTransparent(view);
   DrawParticles(view);
+  Mark(stats_.blendedMs);
   glDisable(GL_SCISSOR_TEST);
 }
 

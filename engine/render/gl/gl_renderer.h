@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gpu_texture.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky_material.h"
@@ -27,7 +28,7 @@ struct GpuMesh {
 };
 
 /// One instance as the vertex shader reads it: the model matrix's first three rows, the
-/// colour (alpha included) and the emissive colour.
+/// colour (alpha included) and the emissive colour with the glint in w.
 struct InstanceData {
   Vec4 row0, row1, row2;
   Vec4 color;
@@ -90,6 +91,9 @@ class GlRenderer final : public Renderer {
   // ui_pass.cpp
   void DrawInterface(int width, int height);
 
+  /// With profiling on: waits for the GPU and adds the time since the last mark to `into`.
+  void Mark(double& into);
+
   void UploadStream(GLuint buffer, GLenum target, const void* data, std::size_t bytes, std::size_t& capacity);
   void SetCurveUniforms(const Program& p, const FrameView& view) const;
   void SetFogUniforms(const Program& p) const;
@@ -98,12 +102,14 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::uint64_t frame_ = 0;
+  std::uint64_t markTicks_ = 0;
 
   Program meshProgram_, shadowProgram_, skyProgram_, particleProgram_, blobProgram_, uiProgram_;
   GLuint instanceBuffer_ = 0;
   std::size_t instanceCapacity_ = 0;
   GLuint emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
+  TextureUploader textures_;
 
   // Shadow map.
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;

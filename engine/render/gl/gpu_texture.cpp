@@ -2,15 +2,21 @@
 
 namespace vt::gl {
 
-GLuint UploadTexture(const Texture& constTexture) {
+TextureUploader::~TextureUploader() {
+  for (const auto& [name, texture] : names_) glDeleteTextures(1, &name);
+}
+
+GLuint TextureUploader::Upload(const Texture& constTexture) {
   // The GPU fields of a texture belong to the renderer even where the texture is shared as const.
   auto& texture = const_cast<Texture&>(constTexture);
-  if (texture.gpuHandle != 0 && texture.gpuVersion == texture.version) return texture.gpuHandle;
-  const bool fresh = texture.gpuHandle == 0;
-  if (fresh) {
+  auto known = names_.find(texture.gpuHandle);
+  const bool ours = texture.gpuHandle != 0 && known != names_.end() && known->second == &constTexture;
+  if (ours && texture.gpuVersion == texture.version) return texture.gpuHandle;
+  if (!ours) {
     GLuint id = 0;
     glGenTextures(1, &id);
     texture.gpuHandle = id;
+    names_[id] = &constTexture;
   }
   glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
   const int w = texture.width(), h = texture.height();

@@ -1,7 +1,6 @@
 // Opaque and blended mesh batches, and the sun's shadow map.
 
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/gpu_texture.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 
@@ -43,7 +42,7 @@ void GlRenderer::DrawBatches(const std::vector<std::uint32_t>& order, const Prog
     SetInstanceAttributes(instanceBuffer_, start);
     if (!shadowPass) {
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, first.texture ? UploadTexture(*first.texture) : whiteTexture_);
+      glBindTexture(GL_TEXTURE_2D, first.texture ? textures_.Upload(*first.texture) : whiteTexture_);
       glUniform1i(useTexture, first.texture ? 1 : 0);
     }
     const auto count = static_cast<GLsizei>(end - start);
@@ -89,11 +88,13 @@ void GlRenderer::SetSceneUniforms(const FrameView& view) {
 }
 
 void GlRenderer::DrawOpaque(const FrameView& view) {
+  // Within a batch, nearest first: hidden fragments then fail the depth test before shading.
   std::sort(opaque_.begin(), opaque_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const DrawItem& x = items_[a];
     const DrawItem& y = items_[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.texture != y.texture) return x.texture < y.texture;
+    if (x.sortDistance != y.sortDistance) return x.sortDistance < y.sortDistance;
     return a < b;
   });
   SetSceneUniforms(view);

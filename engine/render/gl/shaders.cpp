@@ -30,9 +30,10 @@ uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vEmissive;
+out vec4 vEmissive;
 out float vDistance;
 out vec4 vShadowPos;
+out vec3 vToEye;
 void main() {
   mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
   vec3 world = (model * vec4(aPosition, 1.0)).xyz;
@@ -43,10 +44,11 @@ void main() {
   vNormal = m * (aNormal * invScale2);
   vUv = aUv;
   vColor = aColor * iColor;
-  vEmissive = iEmissive.rgb;
+  vEmissive = iEmissive;
   vShadowPos = uShadowMatrix * vec4(world, 1.0);
   vec3 bent = CurveWorld(world);
   vDistance = length(bent - uCamPos);
+  vToEye = uCamPos - bent;
   gl_Position = uViewProj * vec4(bent, 1.0);
 }
 )";
@@ -55,9 +57,10 @@ const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vEmissive;
+in vec4 vEmissive;
 in float vDistance;
 in vec4 vShadowPos;
+in vec3 vToEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -84,8 +87,13 @@ void main() {
   vec4 albedo = vColor;
   if (uUseTexture) albedo *= texture(uTexture, vUv);
   float facing = max(dot(n, -uLightDir), 0.0);
+  float sun = Sunlit();
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 lit = albedo.rgb * (ambient + uLightColor * facing * Sunlit()) + vEmissive;
+  vec3 lit = albedo.rgb * (ambient + uLightColor * facing * sun) + vEmissive.rgb;
+  if (vEmissive.a > 0.0) {
+    vec3 halfway = normalize(normalize(vToEye) - uLightDir);
+    lit += uLightColor * (vEmissive.a * sun * pow(max(dot(n, halfway), 0.0), 40.0));
+  }
   float clear = uFog.z > 0.5 ? clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) : 1.0;
   fragColor = vec4(mix(uFogColor, lit, clear), albedo.a);
 }

@@ -2,7 +2,6 @@
 // straight alpha, clipped by scissor rectangles.
 
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/gpu_texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +51,7 @@ void GlRenderer::DrawInterface(int width, int height) {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      glBindTexture(GL_TEXTURE_2D, cmd.texture ? UploadTexture(*cmd.texture) : whiteTexture_);
+      glBindTexture(GL_TEXTURE_2D, cmd.texture ? textures_.Upload(*cmd.texture) : whiteTexture_);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
       ++stats_.drawCalls;
