@@ -32,7 +32,11 @@ void FontStrike::MeasureText(std::string_view utf8, GlyphPiece& piece) {
   piece.originY = -outline_;
 }
 
-const GlyphPiece& FontStrike::Glyph(char32_t c) {
+const GlyphPiece& FontStrike::Glyph(char32_t c) { return GlyphEntry(c); }
+
+const GlyphPiece& FontStrike::Cluster(std::string_view utf8) { return ClusterEntry(utf8); }
+
+GlyphPiece& FontStrike::GlyphEntry(char32_t c) {
   auto [it, fresh] = glyphs_.try_emplace(c);
   if (fresh) {
     GlyphPiece& p = it->second;
@@ -46,7 +50,7 @@ const GlyphPiece& FontStrike::Glyph(char32_t c) {
   return it->second;
 }
 
-const GlyphPiece& FontStrike::Cluster(std::string_view utf8) {
+GlyphPiece& FontStrike::ClusterEntry(std::string_view utf8) {
   auto it = clusters_.find(utf8);
   if (it == clusters_.end()) {
     it = clusters_.emplace(std::string(utf8), GlyphPiece{}).first;
@@ -56,7 +60,7 @@ const GlyphPiece& FontStrike::Cluster(std::string_view utf8) {
 }
 
 const GlyphPiece& FontStrike::RasterizedGlyph(char32_t c) {
-  GlyphPiece& p = const_cast<GlyphPiece&>(Glyph(c));
+  GlyphPiece& p = GlyphEntry(c);
   if (!p.rasterized) {
     std::string utf8;
     AppendUtf8(utf8, c);
@@ -66,7 +70,7 @@ const GlyphPiece& FontStrike::RasterizedGlyph(char32_t c) {
 }
 
 const GlyphPiece& FontStrike::RasterizedCluster(std::string_view utf8) {
-  GlyphPiece& p = const_cast<GlyphPiece&>(Cluster(utf8));
+  GlyphPiece& p = ClusterEntry(utf8);
   if (!p.rasterized) Rasterize(utf8, p);
   return p;
 }

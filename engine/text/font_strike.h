@@ -57,6 +57,8 @@ class FontStrike {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  GlyphPiece& GlyphEntry(char32_t c);
+  GlyphPiece& ClusterEntry(std::string_view utf8);
   void MeasureText(std::string_view utf8, GlyphPiece& piece);
   void Rasterize(std::string_view utf8, GlyphPiece& piece);
   const char* Terminated(std::string_view utf8);

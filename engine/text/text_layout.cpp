@@ -102,8 +102,9 @@ void TextLayout::Itemize(std::string_view text, const TextStyle& style) {
     Atom& a = atoms_[k];
     const Atom& p = atoms_[k - 1];
     if (a.newline || a.space || p.newline) continue;
-    const char32_t pc = p.ch ? p.ch : 0;
-    const char32_t ac = a.ch ? a.ch : 0;
+    // Shaped runs (ch 0) break only where their neighbours allow.
+    const char32_t pc = p.ch;
+    const char32_t ac = a.ch;
     if (ac && ForbidsBreakBefore(ac)) continue;
     if (pc && ForbidsBreakAfter(pc)) continue;
     if (p.space) a.breakBefore = true;

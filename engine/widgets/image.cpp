@@ -25,7 +25,7 @@ void Image::BuildMesh(const Rect& rect, UiMesh& out) const {
     r = FitAspect(rect, s->rect.width / s->rect.height);
   switch (imageType) {
     case ImageType::kSliced: {
-      if (!s || s->border == Vec4(0)) {
+      if (!s || s->border == Vec4(0) || s->rect.width <= 0 || s->rect.height <= 0) {
         out.AddRect(r, uv);
         break;
       }
