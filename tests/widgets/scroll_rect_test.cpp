@@ -96,5 +96,40 @@ TEST_F(ScrollRectTest, NormalisedPositionRunsFromTheBottomToTheTop) {
   EXPECT_NEAR(y(), 300, 1e-3) << "a position set from code stays";
 }
 
+TEST_F(WidgetTest, HorizontalListsScrollSidewaysAndStopAtTheirEnds) {
+  // A 300-unit window (x 90..390) over eight 100-unit cards in a row: 800 wide.
+  RectTransform* view = Element("Cards", {240, 400}, {300, 120});
+  view->gameObject()->AddComponent<Image>();
+  view->gameObject()->AddComponent<Mask>();
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  RectTransform* content = Element("Content", {0, 0}, {0, 0}, view->gameObject());
+  content->anchorMin = {0, 0};
+  content->anchorMax = {0, 1};
+  content->pivot = {0, 0.5f};
+  content->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->horizontalFit = FitMode::kPreferredSize;
+  fitter->verticalFit = FitMode::kUnconstrained;
+  scroll->content = content;
+  for (int i = 0; i < 8; ++i) Widget<Image>("Card", {0, 0}, {100, 120}, content->gameObject());
+  Frame();
+  EXPECT_FLOAT_EQ(content->rect().width, 800);
+  EXPECT_NEAR(scroll->normalizedPosition().x, 0, 1e-4) << "a new row shows its left end";
+
+  Drag({300, 400}, {150, 420}, 5);
+  EXPECT_LT(content->anchoredPosition.x, -100) << "dragged left, the row moves left";
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0) << "and not up";
+  Frames(240);
+  EXPECT_GE(content->anchoredPosition.x, -500.01f) << "at most to its right end";
+
+  scroll->movementType = MovementType::kClamped;
+  scroll->SetNormalizedPosition({1, 0});
+  EXPECT_NEAR(content->anchoredPosition.x, -500, 1e-3);
+  Drag({150, 400}, {100, 400}, 3);
+  EXPECT_NEAR(content->anchoredPosition.x, -500, 1e-3) << "clamped at the right end";
+}
+
 }  // namespace
 }  // namespace vt::test
