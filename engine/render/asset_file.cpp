@@ -40,6 +40,13 @@ bool LoadAssetFields(const std::string& file, const Json& object, const std::fun
   return ctx.ok;
 }
 
+std::string AssetKind(const Json& data) {
+  if (!data.is_object()) return "?";
+  auto it = data.find("kind");
+  if (it == data.end()) return "";
+  return it->is_string() ? it->get<std::string>() : "?";
+}
+
 bool IsSafeAssetName(const std::string& name) {
   return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
          name.find('\\') == std::string::npos;

@@ -16,6 +16,9 @@ bool ReadAssetJson(const std::string& file, Json& out);
 bool LoadAssetFields(const std::string& file, const Json& object, const std::function<void(FieldVisitor&)>& reflect,
                      std::initializer_list<const char*> reservedKeys = {});
 
+/// The "kind" of a resource file: "" when it has none, "?" when it is not a string.
+std::string AssetKind(const Json& data);
+
 /// Resource names are paths below their folder: nothing absolute, nothing that climbs out.
 bool IsSafeAssetName(const std::string& name);
 

@@ -2,7 +2,8 @@
 // A named set of surface values (a train livery, the coin look) that can be applied to any
 // renderer; each renderer keeps its own copy, so changing one renderer never changes another.
 // Loaded from assets/materials/<name>.json: {"color": "#D8452F", "texture": null,
-// "alpha": 1, "emissive": "#000000"}.
+// "alpha": 1, "emissive": "#000000"} (optionally "kind": "material"; skies in the same
+// folder say "kind": "sky").
 
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"

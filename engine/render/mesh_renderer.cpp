@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/base/log.h"
 #include "engine/render/asset_file.h"
 
 namespace vt {
@@ -29,9 +30,14 @@ std::shared_ptr<Material> LoadMaterialAsset(const std::string& name) {
   const std::string file = "materials/" + name + ".json";
   Json data;
   if (!ReadAssetJson(file, data)) return nullptr;
+  // Skies share the folder; they say so with their kind.
+  if (const std::string kind = AssetKind(data); kind != "" && kind != "material") {
+    Log(file + ": not a surface material");
+    return nullptr;
+  }
   auto material = std::make_shared<Material>();
   material->name = name;
-  LoadAssetFields(file, data, [&](FieldVisitor& v) { material->Reflect(v); });
+  LoadAssetFields(file, data, [&](FieldVisitor& v) { material->Reflect(v); }, {"kind"});
   return material;
 }
 

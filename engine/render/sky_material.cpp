@@ -25,7 +25,7 @@ std::shared_ptr<SkyMaterial> LoadSkyMaterialAsset(const std::string& name) {
   const std::string file = "materials/" + name + ".json";
   Json data;
   if (!ReadAssetJson(file, data)) return nullptr;
-  if (!data.is_object() || data.value("kind", "") != "sky") {
+  if (AssetKind(data) != "sky") {
     Log(file + ": a sky material is an object with \"kind\": \"sky\"");
     return nullptr;
   }

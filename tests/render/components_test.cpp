@@ -14,7 +14,17 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/render/material.h"
+#include "engine/render/sky_material.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace vt::test {
 namespace {
@@ -168,6 +178,45 @@ TEST_F(RenderComponentsTest, BlobShadowLandsOnTheGroundAndFadesWithHeight) {
   o->transform().SetPosition({-2, 2, 5});
   ASSERT_TRUE(blob->ComputeDisc(d));
   EXPECT_NEAR(d.center.y, 0.03f, 1e-4f) << "no hit: back to the ground height";
+}
+
+TEST_F(RenderComponentsTest, MaterialAndSkyFilesFallBackOnBadData) {
+  namespace fs = std::filesystem;
+  const fs::path previous = ContentRoot();
+  const fs::path root = fs::temp_directory_path() / ("vt_render_assets_" + std::to_string(::getpid()));
+  fs::create_directories(root / "assets" / "materials");
+  auto write = [&](const char* name, const char* text) { std::ofstream(root / "assets" / "materials" / name) << text; };
+  write("livery.json", R"({"color": "#FF0000", "alpha": "opaque", "shine": 2})");
+  write("dusk.json", R"({"kind": "sky", "zenithColor": "#000080", "rotation": 15})");
+  write("odd.json", R"({"kind": 7})");
+  write("broken.json", R"({"color": )");
+  SetContentRoot(root);
+  std::vector<std::string> logged;
+  LogSink previousSink = SetLogSink([&](std::string_view line) { logged.emplace_back(line); });
+
+  auto livery = LoadMaterialAsset("livery");
+  ASSERT_NE(livery, nullptr) << "what could be read is kept";
+  EXPECT_EQ(livery->color, (Color{1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(livery->alpha, 1);
+  auto dusk = LoadSkyMaterialAsset("dusk");
+  ASSERT_NE(dusk, nullptr);
+  EXPECT_FLOAT_EQ(dusk->rotation, 15);
+  EXPECT_EQ(LoadMaterialAsset("dusk"), nullptr) << "a sky is no surface material";
+  EXPECT_EQ(LoadSkyMaterialAsset("livery"), nullptr);
+  EXPECT_EQ(LoadSkyMaterialAsset("odd"), nullptr);
+  EXPECT_EQ(LoadMaterialAsset("odd"), nullptr);
+  EXPECT_EQ(LoadMaterialAsset("broken"), nullptr);
+  EXPECT_EQ(LoadMaterialAsset("missing"), nullptr);
+  EXPECT_EQ(LoadMaterialAsset("../materials/livery"), nullptr);
+
+  SetLogSink(previousSink);
+  SetContentRoot(previous);
+  fs::remove_all(root);
+  std::string all;
+  for (const std::string& line : logged) all += line + "\n";
+  EXPECT_NE(all.find("materials/livery.json: alpha"), std::string::npos) << all;
+  EXPECT_NE(all.find("unknown field \"shine\""), std::string::npos) << all;
+  EXPECT_NE(all.find("materials/broken.json"), std::string::npos) << all;
 }
 
 TEST_F(RenderComponentsTest, ReferenceSceneLoadsCleanly) {

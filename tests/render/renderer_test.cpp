@@ -17,6 +17,8 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace vt::test {
