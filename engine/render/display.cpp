@@ -7,7 +7,6 @@
 #include "engine/time/time.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
