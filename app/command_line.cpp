@@ -9,6 +9,11 @@ namespace vt {
 const char* CommandLineHelp() {
   return "usage: velvetrack [options]\n"
          "  --headless            no window, GPU or sound card; fixed 1/60 s frames\n"
+         "  --offscreen           draw without a window (no X server needed); fixed 1/60 s frames\n"
+         "  --screenshot FILE     write a PNG of one frame (with --at-frame N, default 1)\n"
+         "  --autoplay            a bot plays, starting a new run after each crash\n"
+         "  --record FILE         record the input, frame by frame\n"
+         "  --input FILE          replay recorded input\n"
          "  --frames N            stop after N frames\n"
          "  --seconds S           stop after S seconds of game time\n"
          "  --seed N              seed of the game's random source (default 1)\n"
@@ -33,6 +38,24 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     std::string v;
     if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--offscreen") {
+      out.offscreen = true;
+    } else if (arg == "--autoplay") {
+      out.autoplay = true;
+    } else if (arg == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+    } else if (arg == "--at-frame") {
+      long long n;
+      if (!value(v)) return false;
+      if (!ParseInt(v, n) || n < 1) {
+        error = "--at-frame takes a frame number from 1, not \"" + v + "\"";
+        return false;
+      }
+      out.atFrame = n;
+    } else if (arg == "--record") {
+      if (!value(out.record)) return false;
+    } else if (arg == "--input") {
+      if (!value(out.input)) return false;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--frames") {

@@ -8,6 +8,12 @@ namespace vt {
 
 struct CommandLine {
   bool headless = false;
+  bool offscreen = false;
+  bool autoplay = false;
+  std::string screenshot;
+  long long atFrame = 1;
+  std::string record;
+  std::string input;
   bool help = false;
   std::optional<long long> frames;
   std::optional<double> seconds;

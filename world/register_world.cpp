@@ -11,6 +11,8 @@
 #include "world/rotate_sky_box.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
+#include "world/world_physics.h"
+#include "world/camera_controller.h"
 
 namespace vt {
 
@@ -27,6 +29,8 @@ void RegisterWorldComponents() {
   RegisterComponent<RotateParticleSpeed>();
   RegisterComponent<ChangeMesh>();
   RegisterComponent<AddChangeMesh>();
+  RegisterComponent<CameraController>();
+  RegisterComponent<WorldPhysics>();
 }
 
 }  // namespace vt

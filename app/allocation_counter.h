@@ -1,0 +1,11 @@
+#pragma once
+// Counts heap allocations made through operator new, so that a run can report how many the
+// frame loop made after warm-up.
+
+#include <cstdint>
+
+namespace vt {
+
+std::uint64_t AllocationCount();
+
+}  // namespace vt

@@ -1,0 +1,65 @@
+// Puts the sound bank's clips into the global state under their names.
+
+#include "core/game_clips.h"
+
+#include "core/modules.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_bank.h"
+
+namespace vt {
+
+void PublishGameClips(int languageSlots) {
+  Modules.audioBackgrond = AudioClipRef::Named("audioBackgrond");
+  Modules.audioRoadBonus = AudioClipRef::Named("audioRoadBonus");
+  Modules.audioTempleRun = AudioClipRef::Named("audioTempleRun");
+  Modules.audioBGMenu = AudioClipRef::Named("audioBGMenu");
+  Modules.audioBGOpenBox = AudioClipRef::Named("audioBGOpenBox");
+  Modules.audioBGWheelSpin = AudioClipRef::Named("audioBGWheelSpin");
+  Modules.audioButton = AudioClipRef::Named("audioButton");
+  Modules.audioTapPlay = AudioClipRef::Named("audioTapPlay");
+  Modules.audioOpenBox = AudioClipRef::Named("audioOpenBox");
+  Modules.audioSwipeMove = AudioClipRef::Named("audioSwipeMove");
+  Modules.audioSwipeUp = AudioClipRef::Named("audioSwipeUp");
+  Modules.audioSwipeDown = AudioClipRef::Named("audioSwipeDown");
+  Modules.audioUpSkis = AudioClipRef::Named("audioUpSkis");
+  Modules.audioBoatSwipeMove = AudioClipRef::Named("audioBoatSwipeMove");
+  Modules.audioBoatRun = AudioClipRef::Named("audioBoatRun");
+  Modules.audioSneakerLeft = AudioClipRef::Named("audioSneakerLeft");
+  Modules.audioSneakerRight = AudioClipRef::Named("audioSneakerRight");
+  Modules.audioSneakerJump = AudioClipRef::Named("audioSneakerJump");
+  Modules.audioPickSpinWheel = AudioClipRef::Named("audioPickSpinWheel");
+  Modules.audioChallMissDone = AudioClipRef::Named("audioChallMissDone");
+  Modules.audioTaskDone = AudioClipRef::Named("audioTaskDone");
+  Modules.audioBuyCoin = AudioClipRef::Named("audioBuyCoin");
+  Modules.audioCollider = AudioClipRef::Named("audioCollider");
+  Modules.audioColliderDie = AudioClipRef::Named("audioColliderDie");
+  Modules.audioSurprise = AudioClipRef::Named("audioSurprise");
+  Modules.audioShowMessage = AudioClipRef::Named("audioShowMessage");
+  Modules.audioRocket = AudioClipRef::Named("audioRocket");
+  Modules.audioCable = AudioClipRef::Named("audioCable");
+  Modules.audioJetBall = AudioClipRef::Named("audioJetBall");
+  Modules.audioTrapoline = AudioClipRef::Named("audioTrapoline");
+  Modules.audioBrokenGlass = AudioClipRef::Named("audioBrokenGlass");
+  Modules.audioParReborn = AudioClipRef::Named("audioParReborn");
+  Modules.audioParColSkis = AudioClipRef::Named("audioParColSkis");
+  Modules.audioBonusText = AudioClipRef::Named("audioBonusText");
+  Modules.audioEatBonusBox = AudioClipRef::Named("audioEatBonusBox");
+  Modules.audioTrapClose = AudioClipRef::Named("audioTrapClose");
+  Modules.audioSkisJumpStart = AudioClipRef::Named("audioSkisJumpStart");
+  Modules.audioSkisJumpLanding = AudioClipRef::Named("audioSkisJumpLanding");
+  Modules.audioJetpackStart = AudioClipRef::Named("audioJetpackStart");
+  Modules.audioBoatSpeedUp = AudioClipRef::Named("audioBoatSpeedUp");
+  Modules.audioBoatDown = AudioClipRef::Named("audioBoatDown");
+  Modules.audioBoatJump = AudioClipRef::Named("audioBoatJump");
+  Modules.audioUpgrade = AudioClipRef::Named("audioUpgrade");
+  Modules.audioKeyReborn = AudioClipRef::Named("audioKeyReborn");
+  Modules.audioDiamondFrenzy = AudioClipRef::Named("audioDiamondFrenzy");
+  Modules.audioPoStart = SoundBankList("audioPoStart", languageSlots);
+  Modules.audioPoNear = SoundBankList("audioPoNear", languageSlots);
+  Modules.audioPoFar = SoundBankList("audioPoFar", languageSlots);
+  Modules.audioMissCatchMale = SoundBankList("audioMissCatchMale", languageSlots);
+  Modules.audioMissCatchFemale = SoundBankList("audioMissCatchFemale", languageSlots);
+  Modules.audioDeliveryBag = SoundBankList("audioDeliveryBag", languageSlots);
+}
+
+}  // namespace vt

@@ -1,0 +1,99 @@
+#include "runner/runner_input.h"
+
+#include "core/modules.h"
+#include "engine/input/input.h"
+#include "engine/scene/engine.h"
+#include "runner/hero_controller.h"
+#include "world/camera_controller.h"
+#include "world/create_pool_terrains.h"
+#include "world/terrain_controller.h"
+
+#include <cmath>
+
+namespace vt {
+
+void RunnerInput::Reflect(FieldVisitor& v) {
+  v.Field("swipeDistance", swipeDistance);
+  v.Field("returnToMenuAfter", returnToMenuAfter);
+  v.Field("autoStart", autoStart);
+  v.Field("hero", hero);
+}
+
+void RunnerInput::DeclareMethods(MethodTable<RunnerInput>& m) {
+  m.Add<&RunnerInput::StartRun>("StartRun");
+  m.Add<&RunnerInput::BackToMenu>("BackToMenu");
+}
+
+HeroController* RunnerInput::Hero() const {
+  SceneObject* hero = Modules.mainCharacter.get();
+  return hero ? hero->GetComponent<HeroController>() : nullptr;
+}
+
+void RunnerInput::Awake() {
+  if (hero) Modules.mainCharacter = hero.get();
+}
+
+void RunnerInput::BackToMenu() {
+  endScheduled_ = false;
+  Modules.ResetGame();
+  if (auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get())) terrain->ResetTerrain();
+  if (HeroController* hero = Hero()) {
+    hero->transform().SetPosition({0, 0.5f, 0});
+    hero->CallAniMenu(hero->aniIdleMenu, 1.0f, true);
+  }
+  if (autoStart) Invoke("StartRun", 0.5f);
+}
+
+void RunnerInput::StartRun() {
+  if (Modules.statusGame != StatusGame::menu) return;
+  HeroController* hero = Hero();
+  if (!hero) return;
+  Modules.statusGame = StatusGame::play;
+  if (auto* cam = Engine::Current().FindObjectOfType<CameraController>()) cam->CallStart();
+  hero->ReStart(0);
+  ++runsStarted_;
+}
+
+void RunnerInput::Update() {
+  if (!ready_) {
+    // The menu waits for the track pieces to be pooled.
+    SceneObject* poolObject = Modules.poolTerrains.get();
+    auto* pool = poolObject ? poolObject->GetComponent<CreatePoolTerrains>() : nullptr;
+    if (pool && !pool->complete()) return;
+    ready_ = true;
+    BackToMenu();
+    return;
+  }
+  const PointerState& p = Input::pointer();
+  if (Modules.statusGame == StatusGame::menu) {
+    if (Input::GetKeyDown(Key::kSpace) || Input::GetKeyDown(Key::kReturn) || p.phase == PointerPhase::kUp) StartRun();
+    return;
+  }
+  if (Modules.statusGame == StatusGame::over) {
+    if (!endScheduled_) {
+      endScheduled_ = true;
+      Invoke("BackToMenu", returnToMenuAfter);
+    }
+    return;
+  }
+  HeroController* hero = Hero();
+  if (!hero || Modules.statusGame != StatusGame::play) return;
+  if (Input::GetKeyDown(Key::kLeft) || Input::GetKeyDown(Key::kA)) hero->MoveLeft(true);
+  if (Input::GetKeyDown(Key::kRight) || Input::GetKeyDown(Key::kD)) hero->MoveRight(true);
+  if (Input::GetKeyDown(Key::kUp) || Input::GetKeyDown(Key::kW) || Input::GetKeyDown(Key::kSpace)) hero->MoveUp(true);
+  if (Input::GetKeyDown(Key::kDown) || Input::GetKeyDown(Key::kS)) hero->MoveDown(true);
+
+  // A swipe: the first long enough movement of a press decides its direction, once per press.
+  if (p.phase == PointerPhase::kDown) swiped_ = false;
+  if (p.pressed() && !swiped_) {
+    const Vec2 d = p.position - p.downPosition;
+    const float threshold = swipeDistance * Input::screenSize().y;
+    if (std::fabs(d.x) > threshold || std::fabs(d.y) > threshold) {
+      swiped_ = true;
+      if (std::fabs(d.x) > std::fabs(d.y)) d.x < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
+      else d.y < 0 ? hero->MoveUp(true) : hero->MoveDown(true);
+    }
+  }
+}
+
+}  // namespace vt

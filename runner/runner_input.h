@@ -1,0 +1,44 @@
+#pragma once
+// Keys and swipes for the runner, and the start and end of a run, until the main page takes
+// these over: in the menu Space, Return or a tap starts a run; in a run the arrows (or W A S D)
+// and swipes move; after a crash the run ends and the menu comes back.
+
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+namespace vt {
+
+class HeroController;
+
+class RunnerInput : public Component {
+  VT_COMPONENT(RunnerInput)
+ public:
+  static constexpr int kExecutionOrder = -100;
+
+  /// Screen fraction of the reference height a finger must travel to count as a swipe.
+  float swipeDistance = 0.05f;
+  /// Seconds after a crash before the menu returns.
+  float returnToMenuAfter = 2.0f;
+  /// Starts a run at once and again after each crash (demos and bots).
+  bool autoStart = false;
+  /// The playable character of the scene.
+  Ref<SceneObject> hero;
+
+  void Reflect(FieldVisitor& v) override;
+  static void DeclareMethods(MethodTable<RunnerInput>& m);
+  void Awake() override;
+  void Update() override;
+
+  void StartRun();
+  void BackToMenu();
+  int runsStarted() const { return runsStarted_; }
+
+ private:
+  HeroController* Hero() const;
+  bool ready_ = false;
+  bool swiped_ = false;
+  bool endScheduled_ = false;
+  int runsStarted_ = 0;
+};
+
+}  // namespace vt

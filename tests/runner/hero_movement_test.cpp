@@ -1,0 +1,219 @@
+// The runner on a headless track: lanes and their bounds, queued moves, jumps, hangs, rolls
+// and crossroads, driven by the same calls the input makes.
+
+#include "engine/anim/animation.h"
+#include "engine/anim/animation_system.h"
+#include "tests/world/world_fixture.h"
+#include "world/crossroads.h"
+
+namespace vt::test {
+namespace {
+
+std::shared_ptr<AnimationClip> Clip(const char* name, float length, const char* wrap) {
+  std::vector<std::string> errors;
+  auto c = AnimationClip::FromJson(Json{{"length", length}, {"wrap", wrap}, {"curves", Json::array()}}, name, errors);
+  EXPECT_TRUE(errors.empty());
+  return c;
+}
+
+class HeroTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    engine.AddSystem(&animation);
+  }
+  void Track(float width) {
+    BuildWorld({{"A", 40, width}, {"B", 40, width}, {"C", 40, width}, {"D", 40, width}, {"E", 40, width},
+                {"F", 40, width}},
+               {{"A", "B", "C", "D", "E", "F"}}, {0});
+    terrain->ResetTerrain();
+    hero = MakeHero();
+    auto* anim = hero->gameObject()->AddComponent<Animation>();
+    hero->aniHero = anim;
+    hero->aniRunNormal = ClipRef(Clip("run", 0.66f, "loop"), "run");
+    hero->aniJumpNormal = {ClipRef(Clip("jump", 2.4f, "once"), "jump")};
+    // A roll clip of 1.8 s at the clip speed of 3 lasts 0.6 s.
+    hero->aniDownNormal = {ClipRef(Clip("roll", 1.8f, "once"), "roll")};
+    Modules.statusGame = StatusGame::play;
+    hero->ReStart(0);
+    Frames(30);  // settle on the ground
+  }
+  void Settle() {
+    for (int i = 0; i < 240 && (!hero->doneMoveLeftRight || !hero->IsFinishJump()); ++i) Frames(1);
+    Frames(5);
+  }
+  float X() const { return hero->transform().position().x; }
+  float Y() const { return hero->transform().position().y; }
+
+  AnimationSystem animation;
+  HeroController* hero = nullptr;
+};
+
+struct LaneCase {
+  float width;
+  int lanes, farLeft, farRight;
+};
+
+class HeroLanesTest : public HeroTest, public ::testing::WithParamInterface<LaneCase> {};
+
+// Quick swipes go on from the previous target, and a swipe starts from any lane the track
+// allows as a starting lane, so the runner can head one lane past the edge (where the side
+// wall bounces it back) but never further.
+TEST_P(HeroLanesTest, LaneBoundsDependOnTheTrackWidth) {
+  const LaneCase c = GetParam();
+  Track(c.width);
+  EXPECT_EQ(hero->GetTotalLaneNow(), c.lanes);
+  for (int i = 0; i < 5; ++i) hero->MoveLeft(true);
+  EXPECT_EQ(hero->numberLaneNew, c.farLeft);
+  Settle();
+  EXPECT_NEAR(X(), c.farLeft * 5.0f, 1e-3);
+  hero->transform().SetPosition({0, Y(), 0});
+  hero->numberLaneNew = hero->numberLaneOld = 0;
+  for (int i = 0; i < 5; ++i) hero->MoveRight(true);
+  EXPECT_EQ(hero->numberLaneNew, c.farRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HeroLanesTest,
+                         ::testing::Values(LaneCase{15, 3, -2, 2}, LaneCase{18, 4, -2, 3}, LaneCase{25, 5, -3, 3}));
+
+TEST_F(HeroTest, ALaneChangeTakesAFewFramesAndEndsExactlyOnTheLane) {
+  Track(15);
+  hero->MoveRight(true);
+  int frames = 0;
+  while (!hero->doneMoveLeftRight && frames < 60) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 6);
+  EXPECT_LE(frames, 12) << "about 0.15 s at 33 units per second";
+  EXPECT_FLOAT_EQ(X(), 5);
+  EXPECT_EQ(hero->GetOldPoint().x, 5);
+
+  // Input is ignored outside a run.
+  Modules.statusGame = StatusGame::over;
+  hero->MoveLeft(true);
+  EXPECT_EQ(hero->numberLaneNew, 1);
+}
+
+TEST_F(HeroTest, APlainJumpRisesHangsAndLands) {
+  Track(15);
+  const float ground = Y();
+  hero->MoveUp(true);
+  EXPECT_FALSE(hero->doneJumpHero);
+  float top = ground;
+  int topFrames = 0;
+  for (int i = 0; i < 240 && !hero->IsFinishJump(); ++i) {
+    Frames(1);
+    if (Y() > top + 1e-4f) top = Y();
+    else if (std::abs(Y() - top) < 1e-4f) ++topFrames;
+  }
+  EXPECT_NEAR(top - ground, hero->jumpNormalHeight, 0.05f);
+  EXPECT_GE(topFrames, 14) << "hangs about 0.25 s at the top";
+  EXPECT_TRUE(hero->IsFinishJump());
+  EXPECT_NEAR(Y(), ground, 0.1f);
+  EXPECT_EQ(hero->statusHero, StatusHero::run);
+
+  // Sneakers jump higher unless a roof is close above.
+  Modules.usePower = true;
+  hero->MoveUp(true);
+  EXPECT_FLOAT_EQ(hero->maxHeightJump, Y() + hero->jumpPowerHeight);
+  Settle();
+  SceneObject* roof = engine.CreateObject("Roof");
+  roof->transform().SetPosition({0, 9, 0});
+  roof->transform().SetLocalScale({4, 1, 4});
+  roof->AddComponent<BoxCollider>();
+  Frames(2);
+  hero->MoveUp(true);
+  EXPECT_FLOAT_EQ(hero->maxHeightJump, Y() + hero->jumpNormalHeight) << "a low roof keeps it a plain jump";
+}
+
+TEST_F(HeroTest, AJumpSwipedDuringAJumpIsQueuedOnlyForTheFirstSwipeOfATouch) {
+  Track(15);
+  hero->MoveUp(true);
+  Frames(3);
+  hero->MoveUp(false);
+  EXPECT_EQ(hero->addMoreMove, 0) << "not the first swipe of a touch: lost";
+  hero->MoveUp(true);
+  EXPECT_EQ(hero->addMoreMove, 3);
+  // The queued jump is replayed when a lane change ends.
+  hero->MoveLeft(true);
+  EXPECT_EQ(hero->addMoreMove, 0) << "a lane change clears the queue";
+  hero->MoveUp(true);
+  EXPECT_EQ(hero->addMoreMove, 3);
+  for (int i = 0; i < 60 && !hero->doneMoveLeftRight; ++i) Frames(1);
+  Settle();
+  Frames(1);
+  EXPECT_EQ(hero->addMoreMove, 0);
+}
+
+TEST_F(HeroTest, ARollHalvesTheColliderUntilItsClipEnds) {
+  Track(15);
+  SceneObject* col = hero->myCollider.get();
+  const float height = col->transform().localScale().y;
+  const float centre = col->transform().localPosition().y;
+  hero->MoveDown(true);
+  EXPECT_TRUE(hero->isDown);
+  EXPECT_FLOAT_EQ(col->transform().localScale().y, height * 0.5f);
+  EXPECT_FLOAT_EQ(col->transform().localPosition().y, centre * 0.5f);
+  int frames = 0;
+  while (hero->isDown && frames < 120) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 36, 2) << "0.6 s";
+  EXPECT_FLOAT_EQ(col->transform().localScale().y, height);
+  EXPECT_FLOAT_EQ(col->transform().localPosition().y, centre);
+
+  // A roll swiped during a roll waits and follows at once.
+  Frames(5);
+  hero->MoveDown(true);
+  Frames(10);
+  hero->MoveDown(true);
+  EXPECT_EQ(hero->addMoreMove, 4);
+  frames = 0;
+  while (hero->isDown && frames < 120) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 60) << "two rolls back to back";
+
+  // A roll in the air brings the runner down at once.
+  hero->MoveUp(true);
+  Frames(12);
+  const float high = Y();
+  hero->MoveDown(true);
+  Frames(6);
+  EXPECT_LT(Y(), high - 2);
+}
+
+TEST_F(HeroTest, ASwipeIntoACrossroadsTurnsTheWorldInsteadOfChangingLane) {
+  Track(15);
+  SceneObject* chunk = terrain->listShowTerrain[1].get();
+  SceneObject* pivot = engine.CreateObject("Pivot", chunk);
+  chunk->GetComponent<TerrainInformation>()->objectRotate = pivot;
+  SceneObject* wall = engine.CreateObject("LeftBranch", chunk);
+  wall->transform().SetPosition({-12, 1, 0});
+  wall->transform().SetLocalScale({2, 4, 40});
+  wall->AddComponent<BoxCollider>();
+  wall->AddComponent<Crossroads>()->terrainCrossroads = chunk;
+  Frames(1);
+  hero->MoveLeft(true);
+  EXPECT_TRUE(Modules.runCrossroads);
+  EXPECT_EQ(hero->numberLaneNew, 0) << "no lane change";
+  hero->MoveRight(true);
+  EXPECT_EQ(hero->numberLaneNew, 0) << "refused while turning";
+  for (int i = 0; i < 600 && Modules.runCrossroads; ++i) Frames(1);
+  EXPECT_FALSE(Modules.runCrossroads);
+  EXPECT_NEAR(chunk->transform().localPosition().z, 0, 1e-3);
+  EXPECT_NEAR(pivot->transform().localEulerAngles().y, 90, 1e-3);
+}
+
+TEST_F(HeroTest, FallingOutOfTheWorldEndsTheRun) {
+  Track(15);
+  hero->transform().SetPosition({0, -60, 0});
+  Frames(1);
+  EXPECT_EQ(Modules.statusGame, StatusGame::over);
+}
+
+}  // namespace
+}  // namespace vt::test
