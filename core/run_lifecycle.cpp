@@ -10,6 +10,9 @@
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
+#include "engine/render/material.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "localization/language_tables.h"
 
 #include <algorithm>
@@ -34,6 +37,18 @@ const char* kShowWheelSpin = "ShowWheelSpin";
 const char* kShowOpenBox = "ShowOpenBox";
 const char* kMenuGame = "MenuGame";
 }  // namespace
+
+// The tutorial panel back at its first step.
+static void ResetGuidePanel() {
+  SceneObject* panel = Modules.panelGameGuide.get();
+  if (!panel) return;
+  for (SceneObject* child : panel->transform().children()) child->SetActive(true);
+  if (SceneObject* t = panel->FindChild("TextGuide"))
+    if (auto* text = t->GetComponent<Text>()) text->SetText("Swipe left");
+  if (SceneObject* arrow = panel->FindChild("ArrowGuide")) arrow->transform().SetLocalEulerAngles({0, 0, 0});
+  if (SceneObject* icon = panel->FindChild("IconItemBuy"))
+    if (auto* image = icon->GetComponent<Image>()) image->SetEnabled(false);
+}
 
 void OpenPage(SceneObject* container) {
   if (!container) return;
@@ -85,7 +100,10 @@ void ModulesClass::ResetGame() {
   Hide(panelTextEffectWinLose);
   Hide(parentResultOnline);
 
-  if (gameGuide == "YES") stepGuide = 0;
+  if (gameGuide == "YES") {
+    stepGuide = 0;
+    ResetGuidePanel();
+  }
 
   DestroyChildren(containButtonBuy);
   DestroyChildren(containMesItems);
@@ -97,6 +115,7 @@ void ModulesClass::ResetGame() {
   scoreBonusRoadRun = 0;
   Hide(panelChangeSky);
   colorBGChangeMap.a = 1;
+  if (Material* m = matBGChangeMap.get()) m->color = colorBGChangeMap;
 
   useSkisAfterBuy = reloadItemBuy = false;
   nextPageOpenBox.clear();

@@ -5,20 +5,56 @@
 #include "core/modules.h"
 #include "core/scene_helpers.h"
 #include "engine/scene/engine.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "runner/hero_controller.h"
 
 namespace vt {
 
 void ModulesClass::RebornNow() {
   PlayAudioClipFree(audioKeyReborn, false);
-  if (SceneObject* hero = mainCharacter.get()) hero->SetActive(true);
+  SceneObject* heroObject = mainCharacter.get();
+  if (heroObject) heroObject->SetActive(true);
   RebornGame();
+  HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
+  // The runner comes back 3 units above the track.
+  if (hero) hero->ReStart(3.0f);
   PlayParticles(parReborn.get());
   PlayAudioClipFree(audioParReborn, false);
+  if (hero) hero->statusHero = StatusHero::run;
 }
 
 // No advert is shown by this build, so there is no banner to hide.
 void ModulesClass::CheckShowAds() {}
 
-void ModulesClass::UpdateXPointText() {}
+void ModulesClass::UpdateXPointText() {
+  if (Text* t = textXPointPlay.get()) t->SetText("x" + std::to_string(xPointPlayer));
+}
+
+int ModulesClass::GetXScoreNow() const {
+  const Text* t = textXPointPlay.get();
+  // The text reads "x" and the multiplier; anything shorter has no number in it.
+  if (!t || t->text.size() <= 1) return 0;
+  return IntParseFast(t->text.substr(1));
+}
+
+void ModulesClass::ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, SceneObject* parent, float timeDestroy) {
+  SceneObject* panel = panelEffectAddPoint.get();
+  if (!panel) return;
+  SceneObject* clone = Instantiate(*panel, nullptr, location, Quat(1, 0, 0, 0));
+  if (parent) clone->SetParent(parent);
+  if (SceneObject* label = clone->FindDescendant("TextXPoint"))
+    if (auto* text = label->GetComponent<Text>()) text->SetText("+" + std::to_string(pointAdd));
+  Destroy(clone, timeDestroy);
+}
+
+void ModulesClass::SetBadges(SceneObject* iconBadge, int score) {
+  SceneObject* badge = iconBadge ? iconBadge->FindChild("Badge") : nullptr;
+  auto* image = badge ? badge->GetComponent<Image>() : nullptr;
+  if (!image) return;
+  const AssetRef<Sprite> sprite = GetBadgesSprite(static_cast<float>(score));
+  image->sprite = sprite;
+  image->SetEnabled(static_cast<bool>(sprite));
+}
 
 }  // namespace vt

@@ -140,3 +140,28 @@ TEST(ModulesSoundTest, CoinSoundsRiseInPitchInQuickSuccessionAndShareThePool) {
 
 }  // namespace
 }  // namespace vt::test
+
+#include "engine/widgets/text.h"
+
+namespace vt::test {
+namespace {
+
+TEST(ModulesTextTest, TheMultiplierTextReadsBackAndShortTextsReadZero) {
+  Engine engine;
+  ResetModulesToDefaults();
+  EXPECT_EQ(Modules.GetXScoreNow(), 0) << "no text published";
+  auto* text = engine.CreateObject("XPoint")->AddComponent<Text>();
+  Modules.textXPointPlay = text;
+  Modules.xPointPlayer = 12;
+  Modules.UpdateXPointText();
+  EXPECT_EQ(text->text, "x12");
+  EXPECT_EQ(Modules.GetXScoreNow(), 12);
+  for (const char* shortText : {"", "x"}) {
+    text->SetText(shortText);
+    EXPECT_EQ(Modules.GetXScoreNow(), 0) << '"' << shortText << '"';
+  }
+  ResetModulesToDefaults();
+}
+
+}  // namespace
+}  // namespace vt::test
