@@ -80,8 +80,7 @@ void GlRenderer::SetSceneUniforms(const FrameView& view) {
               ground.b + extraAmbient.b);
   glUniform1i(p.Uniform("uTexture"), 0);
   glUniform1i(p.Uniform("uShadowMap"), 1);
-  const float texel = options_.shadowMapSize > 0 ? 0.75f / static_cast<float>(options_.shadowMapSize) : 0.0f;
-  glUniform3f(p.Uniform("uShadow"), shadowStrength_, shadowsOn_ ? 1.0f : 0.0f, texel);
+  glUniform2f(p.Uniform("uShadow"), shadowStrength_, shadowsOn_ ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);

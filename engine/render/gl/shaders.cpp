@@ -70,16 +70,14 @@ uniform vec3 uFog;  // start, end, on
 uniform sampler2D uTexture;
 uniform bool uUseTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uShadow;  // strength, on, texel size
+uniform vec2 uShadow;  // strength, on
 out vec4 fragColor;
 float Sunlit() {
   if (uShadow.y < 0.5) return 1.0;
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadow.z;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-  return mix(1.0, lit * 0.25, uShadow.x);
+  // One linear-filtered comparison already blends the four nearest texels.
+  return mix(1.0, texture(uShadowMap, p), uShadow.x);
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -152,13 +150,17 @@ void main() {
                       : mix(uHorizon, uGround, clamp(-h * 8.0, 0.0, 1.0));
   float angle = degrees(acos(clamp(dot(dir, uSunDir), -1.0, 1.0)));
   col += uSunColor * exp(-angle / max(uSun.y, 0.1) * 2.5) * 0.45;
-  // Clouds: a band of soft puffs above the horizon that turns with the rotation.
-  float c = cos(uRotation), s = sin(uRotation);
-  vec3 r = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
-  vec2 uv = r.xz / (r.y + 0.12) * 1.6;
-  float n = Noise(uv) * 0.55 + Noise(uv * 2.3 + 7.0) * 0.3 + Noise(uv * 5.1 + 3.0) * 0.15;
+  // Clouds: a band of soft puffs above the horizon that turns with the rotation (the noise
+  // is only worked out inside the band).
   float band = smoothstep(0.015, 0.09, h) * (1.0 - smoothstep(0.3, 0.65, h));
-  float cover = smoothstep(1.0 - uCloudAmount * 0.8, 1.05 - uCloudAmount * 0.55, n) * band;
+  float cover = 0.0;
+  if (band > 0.0 && uCloudAmount > 0.0) {
+    float c = cos(uRotation), s = sin(uRotation);
+    vec3 r = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    vec2 uv = r.xz / (r.y + 0.12) * 1.6;
+    float n = Noise(uv) * 0.55 + Noise(uv * 2.3 + 7.0) * 0.3 + Noise(uv * 5.1 + 3.0) * 0.15;
+    cover = smoothstep(1.0 - uCloudAmount * 0.8, 1.05 - uCloudAmount * 0.55, n) * band;
+  }
   vec3 cloud = mix(uCloudColor, uSunColor, 0.25 * exp(-angle / 40.0));
   col = mix(col, cloud, cover * 0.85);
   col = mix(col, uSunColor * 1.15 + vec3(0.1), smoothstep(uSun.x, uSun.x * 0.7, angle) * (1.0 - cover));
