@@ -51,7 +51,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (!epoxy_has_gl_extension("GL_ARB_vertex_array_object") && epoxy_gl_version() < 33) {
+  if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version());
     return false;
   }
