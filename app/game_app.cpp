@@ -23,8 +23,11 @@
 #include "engine/store/preferences.h"
 #include "engine/time/time.h"
 #include "engine/widgets/register_widgets.h"
+#include "localization/language_resources.h"
 #include "localization/language_tables.h"
+#include "localization/message_list_language.h"
 #include "online/flag_pictures.h"
+#include "online/get_country_player.h"
 #include "runner/autoplay_bot.h"
 #include "runner/hero_controller.h"
 #include "runner/register_runner.h"
@@ -51,6 +54,9 @@ void RegisterEverything() {
   RegisterAudio();
   RegisterWorldComponents();
   RegisterRunnerComponents();
+  RegisterComponent<GetCountryPlayer>();
+  RegisterComponent<MessageListLanguage>();
+  RegisterComponent<ButtonLanguage>();
 }
 
 void MakeEffectsPool(Engine& engine) {
@@ -113,6 +119,7 @@ int RunGame(const CommandLine& cl) {
   PublishGameClips(kLanguageSlotCount);
   Modules.listSpriteFlags = MakeFlagSprites();
   Modules.iconWorld = MakeWorldSprite();
+  MakeLanguageResources();
   MakeEffectsPool(engine);
 
   if (!engine.scenes().LoadSceneNow("MainGame")) {

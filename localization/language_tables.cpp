@@ -240,6 +240,9 @@ bool ReadAll(const std::filesystem::path& dir, LoadedTables& t, std::string& err
 
 std::string AllLanguages::gameName = "Velvetrack";
 std::vector<bool> AllLanguages::listSupport(kLanguageSlotCount, true);
+std::vector<AssetRef<Sprite>> AllLanguages::listIconLang;
+std::vector<AssetRef<Font>> AllLanguages::listFontLangA;
+std::vector<AssetRef<Font>> AllLanguages::listFontLangB;
 std::vector<std::string> AllLanguages::listLanguage;
 std::vector<std::string> AllLanguages::listLangShort = BuiltInLangShort();
 

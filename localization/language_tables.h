@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture.h"
+#include "engine/scene/asset.h"
+#include "engine/text/font.h"
 #include "localization/language_keys.h"
 
 namespace vt {
@@ -23,8 +26,11 @@ inline constexpr int kLanguageMirrorCount = 10;
 // name first); every other key is empty.
 struct AllLanguages {
   static std::string gameName;
-  // listIconLang, listFontLangA and listFontLangB (flags and the two fonts per slot) are set here
-  // by the resource holder of the main scene; they need the engine's sprite and font types.
+  /// A flag picture per slot, a heavy face (A) and a body face (B) per slot; made by
+  /// MakeLanguageResources() (localization/language_resources.h) or supplied by the scene.
+  static std::vector<AssetRef<Sprite>> listIconLang;
+  static std::vector<AssetRef<Font>> listFontLangA;
+  static std::vector<AssetRef<Font>> listFontLangB;
   static std::vector<bool> listSupport;
   static std::vector<std::string> listLanguage;
   static std::vector<std::string> listLangShort;

@@ -29,6 +29,10 @@ std::string GetCountryPlayer::GeocodeLink(float latitude, float longitude) const
 }
 
 void GetCountryPlayer::Start() {
+  // Scene data may list its flags; by default every flag picture the game has drawn.
+  if (listSpriteFlags.empty())
+    for (const auto& [name, sprite] : Assets<Sprite>::All())
+      if (name.rfind("flag/", 0) == 0 && name != "flag/WORLD") listSpriteFlags.emplace_back(name.substr(5), AssetRef<Sprite>(sprite, name));
   Modules.listSpriteFlags = listSpriteFlags;
   const std::string stored = SaveLoadData::LoadData(nameVarCodeCountry, true);
   if (stored.empty() || stored == "Null")
