@@ -2,6 +2,7 @@
 
 #include "app/allocation_counter.h"
 #include "core/game_clips.h"
+#include "core/register_game.h"
 #include "core/modules.h"
 #include "core/state_dump.h"
 #include "engine/anim/animation_system.h"
@@ -46,18 +47,6 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // Seconds of play after which the frame loop is expected to allocate nothing more.
 constexpr double kWarmUpSeconds = 20.0;
 
-void RegisterEverything() {
-  RegisterRenderComponents();
-  RegisterPhysicsComponents();
-  RegisterAnimationComponents();
-  RegisterWidgetComponents();
-  RegisterAudio();
-  RegisterWorldComponents();
-  RegisterRunnerComponents();
-  RegisterComponent<GetCountryPlayer>();
-  RegisterComponent<MessageListLanguage>();
-  RegisterComponent<ButtonLanguage>();
-}
 
 void MakeEffectsPool(Engine& engine) {
   SceneObject* pool = engine.CreateObject("EffectSources");
@@ -114,7 +103,7 @@ int RunGame(const CommandLine& cl) {
   engine.AddSystem(&animation);
   engine.AddSystem(&audio);
 
-  RegisterEverything();
+  RegisterGameComponents();
   RegisterSoundBank();
   PublishGameClips(kLanguageSlotCount);
   Modules.listSpriteFlags = MakeFlagSprites();

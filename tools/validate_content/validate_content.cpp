@@ -4,6 +4,7 @@
 //   validate_content [CONTENT_ROOT]
 
 #include "core/game_clips.h"
+#include "core/register_game.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator_controller.h"
@@ -68,14 +69,8 @@ int main(int argc, char** argv) {
   LoadLanguageTables(ContentRoot() / "localization" / "tables", error);
 
   Engine engine;
-  RegisterRenderComponents();
-  RegisterPhysicsComponents();
-  RegisterAnimationComponents();
-  RegisterWidgetComponents();
-  RegisterAudio();
+  RegisterGameComponents();
   RegisterSoundBank();
-  RegisterWorldComponents();
-  RegisterRunnerComponents();
   MakeFlagSprites();
   MakeWorldSprite();
 
