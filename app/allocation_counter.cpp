@@ -6,6 +6,12 @@
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+// AddressSanitizer keeps its own heap: the counting allocator stays out of its way, and the
+// count reads 0 (nothing measured) in such builds.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
 
 void* Allocate(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -33,9 +39,17 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
 
 namespace vt {
 
 std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+bool AllocationCountingOn() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return true;
+#endif
+}
 
 }  // namespace vt

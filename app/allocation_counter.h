@@ -7,5 +7,7 @@
 namespace vt {
 
 std::uint64_t AllocationCount();
+/// False in builds whose allocator is not ours (the sanitizer build).
+bool AllocationCountingOn();
 
 }  // namespace vt

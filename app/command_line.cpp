@@ -12,6 +12,8 @@ const char* CommandLineHelp() {
          "  --offscreen           draw without a window (no X server needed); fixed 1/60 s frames\n"
          "  --screenshot FILE     write a PNG of one frame (with --at-frame N, default 1)\n"
          "  --autoplay            a bot plays, starting a new run after each crash\n"
+         "  --demo                the review scene: the reference track, every script, a dialog\n"
+         "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
          "  --record FILE         record the input, frame by frame\n"
          "  --input FILE          replay recorded input\n"
          "  --frames N            stop after N frames\n"
@@ -40,6 +42,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
       out.headless = true;
     } else if (arg == "--offscreen") {
       out.offscreen = true;
+    } else if (arg == "--size") {
+      if (!value(v)) return false;
+      const auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192), not \"" + v + "\"";
+        return false;
+      }
+      out.width = static_cast<int>(w);
+      out.height = static_cast<int>(h);
+    } else if (arg == "--demo") {
+      out.demo = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
     } else if (arg == "--screenshot") {

@@ -10,6 +10,9 @@ struct CommandLine {
   bool headless = false;
   bool offscreen = false;
   bool autoplay = false;
+  bool demo = false;
+  int width = 540;
+  int height = 960;
   std::string screenshot;
   long long atFrame = 1;
   std::string record;

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/allocation_counter.h"
+#include "app/demo_director.h"
 #include "core/game_clips.h"
 #include "core/register_game.h"
 #include "core/modules.h"
@@ -81,6 +82,8 @@ int RunGame(const CommandLine& cl) {
 
   const bool fixedFrames = cl.headless || cl.offscreen;
   DisplayOptions displayOptions;
+  displayOptions.width = cl.width;
+  displayOptions.height = cl.height;
   displayOptions.mode = cl.headless ? DisplayMode::kHeadless : cl.offscreen ? DisplayMode::kOffscreen : DisplayMode::kWindow;
   Display display(displayOptions);
   if (!display.ok()) {
@@ -111,7 +114,9 @@ int RunGame(const CommandLine& cl) {
   MakeLanguageResources();
   MakeEffectsPool(engine);
 
-  if (!engine.scenes().LoadSceneNow("MainGame")) {
+  RegisterDemoScene();
+  const char* sceneName = cl.demo ? "Demo" : "MainGame";
+  if (!engine.scenes().LoadSceneNow(sceneName)) {
     std::fprintf(stderr, "velvetrack: the main scene could not be loaded\n");
     return 1;
   }
@@ -159,7 +164,7 @@ int RunGame(const CommandLine& cl) {
     std::printf("  runs started: %d, best score of a run: %.0f, speed now %.3f, state %d\n", runner->runsStarted(), best,
                 Modules.speedGame, static_cast<int>(Modules.statusGame));
   if (bot) std::printf("  bot moves: %d\n", bot->moves());
-  if (warm) std::printf("  heap allocations after %.0f s of warm-up: %llu\n", kWarmUpSeconds,
+  if (warm && AllocationCountingOn()) std::printf("  heap allocations after %.0f s of warm-up: %llu\n", kWarmUpSeconds,
                         static_cast<unsigned long long>(allocationsAfterWarmUp));
   std::printf("  player: %d diamonds, %d keys, best score %.0f\n", Modules.totalCoin, Modules.totalKey,
               Modules.totalScore);

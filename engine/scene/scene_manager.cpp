@@ -8,6 +8,23 @@
 
 namespace vt {
 
+namespace {
+// Scenes are named like "MainGame"; their files are snake case ("main_game.json").
+std::string SceneFile(const std::string& name) {
+  std::string snake;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c >= 'A' && c <= 'Z') {
+      if (i > 0) snake += '_';
+      snake += static_cast<char>(c - 'A' + 'a');
+    } else {
+      snake += c;
+    }
+  }
+  return "scenes/" + snake + ".json";
+}
+}  // namespace
+
 SceneManager::~SceneManager() {
   if (load_ && load_->holder && Engine::HasCurrent()) engine_.DestroyNow(load_->holder);
 }
@@ -15,7 +32,7 @@ SceneManager::~SceneManager() {
 void SceneManager::Register(const std::string& name, Plan plan) { plans_[name] = std::move(plan); }
 
 bool SceneManager::Exists(const std::string& name) const {
-  return plans_.count(name) > 0 || std::filesystem::exists(AssetPath("scenes/" + name + ".json"));
+  return plans_.count(name) > 0 || std::filesystem::exists(AssetPath(SceneFile(name)));
 }
 
 bool SceneManager::Begin(const std::string& name, int stepsPerFrame) {
@@ -31,7 +48,7 @@ bool SceneManager::Begin(const std::string& name, int stepsPerFrame) {
   if (auto it = plans_.find(name); it != plans_.end()) {
     it->second(load->build);
   } else {
-    const std::string path = AssetPath("scenes/" + name + ".json").string();
+    const std::string path = AssetPath(SceneFile(name)).string();
     Json scene;
     std::string error;
     if (!ReadJsonFile(path, scene, error)) {
@@ -41,7 +58,7 @@ bool SceneManager::Begin(const std::string& name, int stepsPerFrame) {
       return false;
     }
     auto objects = std::make_shared<Json>(scene.value("objects", Json::array()));
-    const std::string source = "scenes/" + name + ".json";
+    const std::string source = SceneFile(name);
     for (std::size_t i = 0; i < objects->size(); ++i)
       load->build.AddStep([objects, i, source](SceneObject* holder, LoadReport& report) {
         BuildObject((*objects)[i], holder, report, source, true);

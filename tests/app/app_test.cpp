@@ -1,0 +1,101 @@
+// The game binary as a player or a tool runs it: a first launch headless, an offscreen
+// screenshot without any display server, bad command lines.
+
+#include "engine/store/preferences.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result RunGame(const std::string& args) {
+  const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 ") + VELVETRACK_BIN + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+  const int status = p ? ::pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vt-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(AppTest, AFirstLaunchWritesTheStartingStateAndTheDayStamp) {
+  const fs::path data = dir / "data";
+  const fs::path dump = dir / "state.json";
+  const Result r = RunGame("--headless --data-dir " + data.string() + " --frames 10 --dump-state " + dump.string() +
+                       " --device-id 4f2a9c81e7 --seed 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dump);
+  const nlohmann::json s = nlohmann::json::parse(in);
+  EXPECT_EQ(s["totalCoin"], 0);
+  EXPECT_EQ(s["totalKey"], 0);
+  EXPECT_EQ(s["totalSkis"], 5);
+  EXPECT_EQ(s["totalHeadStart"], 0);
+  EXPECT_EQ(s["totalScore"], 100);
+  EXPECT_EQ(s["codeHeroUse"], "001");
+  EXPECT_EQ(s["codeSkisUse"], "003");
+  EXPECT_EQ(s["listSkisUnlock"], (nlohmann::json{"003", "018"}));
+  EXPECT_EQ(s["gameGuide"], "YES");
+  EXPECT_EQ(s["newMissions"], true);
+
+  Preferences store;
+  ASSERT_TRUE(store.Open(data));
+  for (const std::string& key : store.Keys()) {
+    if (key == "SaveVersionCode" || key == "AssetVersion" || key.ends_with("mh")) continue;
+    if (store.GetString(key, "\x01") == "\x01") continue;  // plain integers carry no copy
+    EXPECT_TRUE(store.HasKey(key + "mh")) << key;
+  }
+  EXPECT_TRUE(store.HasKey("SaveOldDay"));
+  EXPECT_TRUE(store.HasKey("SaveOldDaymh"));
+}
+
+TEST_F(AppTest, AnOffscreenRunWritesTheScreenshotItWasAskedFor) {
+  const fs::path shot = dir / "out.png";
+  const Result r = RunGame("--offscreen --demo --size 270x480 --data-dir " + (dir / "d").string() + " --screenshot " +
+                       shot.string() + " --at-frame 30");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(fs::exists(shot)) << r.output;
+  std::ifstream png(shot, std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_GT(fs::file_size(shot), 10000u) << "a real picture, not an empty frame";
+}
+
+TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
+  for (const char* args : {"--frames many", "--seconds -1", "--size 12", "--at-frame 0", "--no-such-option"}) {
+    const Result r = RunGame(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.output.find("velvetrack:"), std::string::npos) << args;
+  }
+  EXPECT_EQ(RunGame("--help").status, 0);
+}
+
+}  // namespace
+}  // namespace vt
