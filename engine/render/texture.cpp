@@ -7,6 +7,10 @@ namespace vt {
 
 Texture::Texture(int width, int height, std::uint32_t fillRgba) { Resize(width, height, fillRgba); }
 
+Texture::~Texture() {
+  if (gpuHandle != 0 && onRelease) onRelease(*this);
+}
+
 void Texture::Resize(int width, int height, std::uint32_t fillRgba) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);

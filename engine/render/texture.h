@@ -22,6 +22,12 @@ class Texture {
 
   Texture() = default;
   Texture(int width, int height, std::uint32_t fillRgba = 0);
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
+  ~Texture();
+
+  /// Set by the renderer: hears of a texture that goes away, so that its GPU copy can go too.
+  static inline void (*onRelease)(Texture&) = nullptr;
 
   int width() const { return width_; }
   int height() const { return height_; }

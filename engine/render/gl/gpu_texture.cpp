@@ -2,11 +2,40 @@
 
 namespace vt::gl {
 
+namespace {
+TextureUploader* g_active = nullptr;
+}  // namespace
+
+TextureUploader::TextureUploader() {
+  g_active = this;
+  Texture::onRelease = &TextureUploader::Released;
+}
+
 TextureUploader::~TextureUploader() {
   for (const auto& [name, texture] : names_) glDeleteTextures(1, &name);
+  DeleteReleased();
+  if (g_active == this) {
+    g_active = nullptr;
+    Texture::onRelease = nullptr;
+  }
+}
+
+void TextureUploader::Released(Texture& texture) {
+  if (!g_active) return;
+  auto it = g_active->names_.find(texture.gpuHandle);
+  if (it == g_active->names_.end() || it->second != &texture) return;
+  g_active->released_.push_back(it->first);
+  g_active->names_.erase(it);
+}
+
+void TextureUploader::DeleteReleased() {
+  if (released_.empty()) return;
+  glDeleteTextures(static_cast<GLsizei>(released_.size()), released_.data());
+  released_.clear();
 }
 
 GLuint TextureUploader::Upload(const Texture& constTexture) {
+  DeleteReleased();
   // The GPU fields of a texture belong to the renderer even where the texture is shared as const.
   auto& texture = const_cast<Texture&>(constTexture);
   auto known = names_.find(texture.gpuHandle);

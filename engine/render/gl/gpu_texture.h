@@ -9,21 +9,27 @@
 #include <epoxy/gl.h>
 
 #include <unordered_map>
+#include <vector>
 
 namespace vt::gl {
 
 class TextureUploader {
  public:
-  TextureUploader() = default;
+  TextureUploader();
   TextureUploader(const TextureUploader&) = delete;
   TextureUploader& operator=(const TextureUploader&) = delete;
   ~TextureUploader();
 
   /// The GL name of the texture, uploaded and current.
   GLuint Upload(const Texture& texture);
+  /// Deletes the GPU copies of textures that went away since the last call (the context must
+  /// be current).
+  void DeleteReleased();
 
  private:
+  static void Released(Texture& texture);
   std::unordered_map<GLuint, const Texture*> names_;
+  std::vector<GLuint> released_;
 };
 
 }  // namespace vt::gl
