@@ -1,6 +1,7 @@
 // The game binary as a player or a tool runs it: a first launch headless, an offscreen
 // screenshot without any display server, bad command lines.
 
+#include "engine/net/http.h"
 #include "engine/store/preferences.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,32 @@ TEST_F(AppTest, AnOffscreenRunWritesTheScreenshotItWasAskedFor) {
   png.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_GT(fs::file_size(shot), 10000u) << "a real picture, not an empty frame";
+}
+
+// The review demo draws a line in each of the eleven languages' scripts over the track: every
+// line's band holds bright text pixels (the text is white on a dark panel).
+TEST_F(AppTest, TheDemoDrawsALineInEveryScript) {
+  const fs::path shot = dir / "demo.png";
+  const Result r = RunGame("--offscreen --demo --data-dir " + (dir / "d").string() + " --screenshot " + shot.string() +
+                           " --at-frame 30");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(shot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = DecodePicture(bytes);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->width(), 540);
+  // Lines sit about 47 pixels apart from y = 57 down (canvas scale 1.125).
+  for (int line = 0; line < 11; ++line) {
+    const int centre = 57 + 47 * line;
+    int bright = 0;
+    for (int y = centre - 12; y <= centre + 12; ++y)
+      for (int x = 40; x < 500; ++x) {
+        const std::uint32_t p = picture->Pixel(x, y);
+        if ((p & 255) > 225 && ((p >> 8) & 255) > 225 && ((p >> 16) & 255) > 225) ++bright;
+      }
+    EXPECT_GT(bright, 250) << "line " << line << " has no text";
+  }
+  EXPECT_EQ(r.output.find("missing"), std::string::npos) << r.output;
 }
 
 TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
