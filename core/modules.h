@@ -407,6 +407,9 @@ class ModulesClass : public ModulesData {
   void ShowScratchCardPage();
   void ShowBonusFirst();
   void ShowMessageWinRunning();
+  /// The result banner: 0 "YOU WIN" (green), 1 "YOU LOSE" (red); with a title and a bonus
+  /// it pays the bonus in diamonds; textSpecial is shown when given (core/result_banner.cpp).
+  void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus, const std::string& textSpecial);
   void CheckShowAds();
   void UpdateIndexRunTerrain();
   void ResetTrialItems();
