@@ -51,8 +51,10 @@ void DemoDirector::ToggleDialog() {
   if (auto* a = d->GetComponent<Animator>()) a->SetTrigger(open_ ? "TriOpen" : "TriClose");
 }
 
+void RegisterAppComponents() { RegisterComponent<DemoDirector>(); }
+
 void RegisterDemoScene() {
-  RegisterComponent<DemoDirector>();
+  RegisterAppComponents();
   Engine::Current().scenes().Register("Demo", [](SceneBuild& build) {
     build.AddStep([](SceneObject* holder, LoadReport& report) {
       Json scene;

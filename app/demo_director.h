@@ -24,6 +24,8 @@ class DemoDirector : public Component {
   bool open_ = false;
 };
 
+/// Makes the app's own components known to data files by name.
+void RegisterAppComponents();
 /// Registers the "Demo" scene: the reference track with the review overlay.
 void RegisterDemoScene();
 

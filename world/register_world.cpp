@@ -12,6 +12,7 @@
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 #include "world/world_physics.h"
+#include "world/world_look.h"
 #include "world/camera_controller.h"
 
 namespace vt {
@@ -31,6 +32,7 @@ void RegisterWorldComponents() {
   RegisterComponent<AddChangeMesh>();
   RegisterComponent<CameraController>();
   RegisterComponent<WorldPhysics>();
+  RegisterComponent<WorldLook>();
 }
 
 }  // namespace vt

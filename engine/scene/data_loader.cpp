@@ -59,6 +59,8 @@ class BuildContext : public LoadContext {
     }
   }
 
+  bool deferAbsolute() const { return deferAbsolute_; }
+
   std::string nodePath;
   LoadReport& report_;
   std::string source_;
@@ -180,7 +182,7 @@ void BuildNode(Engine& engine, const Json& node, SceneObject* parent, BuildConte
         ctx.Error("unknown prefab \"" + p->get<std::string>() + "\"");
       } else {
         // The prefab's own references point inside the prefab.
-        BuildContext inner(ctx.report_, "prefabs/" + p->get<std::string>() + ".json", false);
+        BuildContext inner(ctx.report_, "prefabs/" + p->get<std::string>() + ".json", ctx.deferAbsolute());
         BuildNode(engine, *prefab, parent, inner, o, depth + 1);
         if (o) inner.Resolve(o);
       }

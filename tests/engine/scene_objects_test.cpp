@@ -154,5 +154,20 @@ TEST_F(ObjectsTest, ScenesReplaceEachOtherAndSurvivorsStay) {
   EXPECT_FALSE(engine.scenes().LoadSceneNow("Missing"));
 }
 
+TEST_F(ObjectsTest, APrefabInASceneReachesAnotherRootOfThatScene) {
+  RegisterComponent<Recorder>();
+  PrefabLibrary::Put("camera_rig", Json::parse(R"({"name": "Rig", "components": [{"type": "Recorder", "target": "/Fog"}]})"));
+  engine.scenes().Register("WithPrefab", [](SceneBuild& b) {
+    b.AddStep([](SceneObject* holder, LoadReport& report) {
+      BuildObject(Json::parse(R"({"name": "Camera", "prefab": "camera_rig"})"), holder, report, "test", true);
+      BuildObject(Json::parse(R"({"name": "Fog"})"), holder, report, "test", true);
+    });
+  });
+  ASSERT_TRUE(engine.scenes().LoadSceneNow("WithPrefab"));
+  EXPECT_TRUE(engine.scenes().lastReport().ok()) << engine.scenes().lastReport().Summary();
+  EXPECT_EQ(engine.Find("Camera")->GetComponent<Recorder>()->target.get(), engine.Find("Fog"));
+  PrefabLibrary::Clear();
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -3,6 +3,7 @@
 // and the track keeps the streamer's rules. One line per problem; exit status 1 on any.
 //   validate_content [CONTENT_ROOT]
 
+#include "app/demo_director.h"
 #include "core/game_clips.h"
 #include "core/register_game.h"
 #include "engine/anim/animation_clip.h"
@@ -51,11 +52,12 @@ std::vector<fs::path> JsonFiles(const fs::path& dir) {
 
 std::string Relative(const fs::path& p) { return fs::relative(p, ContentRoot()).string(); }
 
-// Builds a node under a hidden holder and reports what went wrong; returns the object.
+// Builds a prefab or chunk under a hidden holder and reports what went wrong. References to
+// scene objects ("/Name") are checked where a scene uses the prefab, not here.
 SceneObject* Build(Engine& engine, const Json& node, const std::string& source, SceneObject* holder) {
   LoadReport report;
   SceneObject* o = BuildObject(node, holder, report, source, true);
-  ResolveAbsolute(report, holder);
+  report.absolute.clear();
   for (const std::string& e : report.errors) Problem(e);
   return o;
 }
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
 
   Engine engine;
   RegisterGameComponents();
+  RegisterAppComponents();
   RegisterSoundBank();
   MakeFlagSprites();
   MakeWorldSprite();
