@@ -1,0 +1,398 @@
+// The track content: every chunk template, the world prefabs, the track models and the skies
+// load without errors, and the scenes keep the rules that the streamer and the runner rely on:
+// known codes, scenes long enough, ground under the runner that tells the right lane count,
+// chunks that join level and equally wide, tunnels and bridges that open and close, clear lanes
+// and crossroads that turn both ways.
+
+#include "core/modules.h"
+#include "engine/anim/animation_system.h"
+#include "engine/base/paths.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/model_format.h"
+#include "engine/render/render_components.h"
+#include "engine/render/sky_material.h"
+#include "engine/scene/data_loader.h"
+#include "tests/engine/engine_fixture.h"
+#include "world/create_pool_terrains.h"
+#include "world/crossroads.h"
+#include "world/register_world.h"
+#include "world/terrain_controller.h"
+#include "world/terrain_information.h"
+#include "world/terrain_package.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace vt::test {
+namespace {
+
+constexpr float kSampleStep = 0.5f;
+
+int LanesForWidth(float width) { return width > 20 ? 5 : width > 15 ? 4 : 3; }
+
+std::vector<float> LaneXs(int lanes) {
+  if (lanes == 5) return {-10, -5, 0, 5, 10};
+  if (lanes == 4) return {-5, 0, 5, 10};
+  return {-5, 0, 5};
+}
+
+/// What a chunk looks like to the runner where it starts and where it ends.
+struct Profile {
+  int lanes = 0;
+  float height = 0;
+  bool operator==(const Profile&) const = default;
+};
+
+struct ChunkFacts {
+  std::string name;
+  std::string code;
+  float length = 0;
+  bool menu = false;
+  std::vector<std::string> alternatives;
+  Profile start, end;
+  /// Tunnel and bridge markers in track order.
+  std::vector<std::string> markers;
+};
+
+std::string Describe(const Profile& p) {
+  return std::to_string(p.lanes) + " lanes at y " + std::to_string(p.height);
+}
+
+class TrackContentTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterWorldComponents();
+    RegisterAnimationComponents();
+    std::string error;
+    package = TerrainPackage::FromFolder(AssetPath("chunks"), error);
+    ASSERT_TRUE(package) << error;
+    terrain = Layers::NameToLayer("MCG-Terrain");
+  }
+  void TearDown() override {
+    ResetModulesToDefaults();
+    EngineTest::TearDown();
+  }
+
+  SceneObject* BuildTemplate(const std::string& name, LoadReport& report) {
+    const Json* node = package->Find(name);
+    return node ? BuildObject(*node, nullptr, report, "chunks/" + name + ".json") : nullptr;
+  }
+  SceneObject* BuildPrefab(const std::string& name, LoadReport& report) {
+    const Json* node = PrefabLibrary::Get(name, report);
+    if (!node) {
+      report.errors.push_back("no prefab " + name);
+      return nullptr;
+    }
+    return BuildObject(*node, nullptr, report, "prefabs/" + name + ".json", true);
+  }
+
+  std::optional<RaycastHit> GroundBelow(float x, float z) {
+    return Physics::Raycast({x, 4.5f, z}, {0, -1, 0}, 20, 1u << terrain, false);
+  }
+
+  /// Builds each template alone at the origin, hands it to `visit`, then removes it.
+  template <class Visit>
+  void ForEachTemplate(Visit visit) {
+    for (const std::string& name : package->names) {
+      LoadReport report;
+      SceneObject* chunk = BuildTemplate(name, report);
+      ASSERT_TRUE(chunk) << name;
+      auto* info = chunk->GetComponent<TerrainInformation>();
+      ASSERT_TRUE(info) << name << " has no TerrainInformation";
+      visit(name, *chunk, *info);
+      engine.DestroyImmediate(chunk);
+    }
+  }
+
+  /// The lane count the runner reads at chunk-local z (ray up from below, as it casts it),
+  /// checked against the name of the ground object it hits ("Ground4", "Water3", "Ramp3").
+  int LanesAt(const std::string& chunk, float z) {
+    auto hit = Physics::Raycast({0, -150, z}, {0, 1, 0});
+    if (!hit || !hit->gameObject) {
+      ADD_FAILURE() << chunk << ": nothing under the runner at z " << z;
+      return 0;
+    }
+    const SceneObject& ground = *hit->gameObject;
+    const int lanes = LanesForWidth(std::fabs(ground.transform().lossyScale().x));
+    const std::string& n = ground.name();
+    const bool named = (n.starts_with("Ground") || n.starts_with("Water") || n.starts_with("Ramp")) && std::isdigit(static_cast<unsigned char>(n.back()));
+    EXPECT_TRUE(named && hit->layer() == terrain) << chunk << ": the first thing above (0, -150, " << z
+                                                  << ") is " << n << ", not a ground object on MCG-Terrain";
+    if (named) EXPECT_EQ(n.back() - '0', lanes) << chunk << ": " << n << " has x scale " << ground.transform().lossyScale().x;
+    return lanes;
+  }
+
+  /// Samples the chunk where it stands: lane count and ground under every lane.
+  ChunkFacts Facts(const std::string& name, SceneObject& chunk, TerrainInformation& info) {
+    ChunkFacts f;
+    f.name = name;
+    f.code = info.codeTerrain;
+    f.length = info.lengthTerrain;
+    f.menu = info.supportMenu;
+    f.alternatives = info.listTerrainRan;
+    const float half = info.lengthTerrain / 2;
+    for (float z = -half + kSampleStep / 2; z < half; z += kSampleStep) {
+      const int lanes = LanesAt(name, z);
+      for (float x : LaneXs(lanes)) {
+        auto hit = GroundBelow(x, z);
+        EXPECT_TRUE(hit) << name << ": no ground under lane x " << x << " at z " << z;
+      }
+    }
+    const float edge = half - kSampleStep / 2;
+    auto profile = [&](float z) {
+      auto hit = GroundBelow(0, z);
+      return Profile{LanesAt(name, z), hit ? std::round(hit->point.y * 10) / 10 : -99.0f};
+    };
+    f.start = profile(-edge);
+    f.end = profile(edge);
+    std::vector<std::pair<float, std::string>> markers;
+    for (const char* m : {"startTunner", "endTunner", "startBridge", "endBridge"}) {
+      std::vector<SceneObject*> found;
+      CollectNamed(chunk, m, found);
+      for (SceneObject* o : found) {
+        auto* c = o->GetComponent<Collider>();
+        EXPECT_TRUE(c && c->isTrigger()) << name << ": marker " << m << " needs a trigger collider";
+        markers.emplace_back(o->transform().position().z, m);
+      }
+    }
+    std::sort(markers.begin(), markers.end());
+    for (auto& [z, m] : markers) f.markers.push_back(m);
+    return f;
+  }
+
+  static void CollectNamed(SceneObject& root, const std::string& name, std::vector<SceneObject*>& out) {
+    if (root.name() == name) out.push_back(&root);
+    for (SceneObject* c : root.transform().children()) CollectNamed(*c, name, out);
+  }
+
+  std::vector<ChunkFacts> AllFacts() {
+    std::vector<ChunkFacts> all;
+    ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation& info) {
+      all.push_back(Facts(name, chunk, info));
+    });
+    return all;
+  }
+
+  struct Scenes {
+    std::vector<std::vector<std::string>> codes;
+    std::vector<int> normal, bonus, temple;
+    int maxShowFront = 0;
+  };
+  Scenes ReadScenes() {
+    Scenes s;
+    LoadReport report;
+    SceneObject* pool = BuildPrefab("world/track_pool", report);
+    SceneObject* camera = BuildPrefab("world/main_camera", report);
+    auto* create = pool ? pool->GetComponent<CreatePoolTerrains>() : nullptr;
+    auto* controller = camera ? camera->GetComponent<TerrainController>() : nullptr;
+    EXPECT_TRUE(create && controller) << report.Summary();
+    if (!create || !controller) return s;
+    for (const ListCodeTerrain& scene : create->listSceneTerrain) s.codes.push_back(scene.listTerrain);
+    s.normal = controller->listIndexScenesNormal;
+    s.bonus = controller->listIndexScenesBonus;
+    s.temple = controller->listIndexScenesTemple;
+    s.maxShowFront = controller->maxShowTerrainFront;
+    return s;
+  }
+
+  std::shared_ptr<TerrainPackage> package;
+  int terrain = 0;
+  PhysicsSystem physics{engine};
+};
+
+TEST_F(TrackContentTest, EveryTemplatePrefabModelAndSkyLoadsWithoutErrors) {
+  std::set<std::string> codes;
+  ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation& info) {
+    EXPECT_TRUE(codes.insert(info.codeTerrain).second) << name << ": code " << info.codeTerrain << " is used twice";
+    EXPECT_GE(info.lengthTerrain, 30) << name;
+    EXPECT_LE(info.lengthTerrain, 60) << name;
+    EXPECT_GE(info.percentRan, 0) << name;
+    EXPECT_LE(info.percentRan, 100) << name;
+    EXPECT_TRUE(info.containDisplays && info.containInsteads && info.coinDisplays && info.coinInsteads)
+        << name << ": every chunk carries the four containers";
+  });
+  for (const std::string& name : package->names) {
+    LoadReport report;
+    BuildTemplate(name, report);
+    EXPECT_TRUE(report.ok()) << report.Summary();
+  }
+
+  LoadReport report;
+  for (const char* prefab : {"world/environment", "world/panel_fake_city", "world/panel_fake_temple",
+                             "world/fake_fog_water", "world/track_pool", "world/main_camera"})
+    EXPECT_TRUE(BuildPrefab(prefab, report)) << prefab;
+  // The camera's references to other roots (the shared water-fog plane) resolve in a scene
+  // that holds the world prefabs.
+  ResolveAbsolute(report, nullptr);
+  EXPECT_TRUE(report.ok()) << report.Summary();
+  auto* controller = engine.FindObjectOfType<TerrainController>();
+  ASSERT_TRUE(controller);
+  EXPECT_TRUE(controller->fakeFogWater);
+
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(AssetPath("models/track"))) {
+    Json model;
+    std::string error;
+    ASSERT_TRUE(ReadJsonFile(entry.path().string(), model, error)) << error;
+    std::vector<std::string> errors;
+    auto mesh = BuildModelMesh(model, entry.path().filename().string(), errors);
+    EXPECT_THAT(errors, ::testing::IsEmpty()) << entry.path().filename();
+    EXPECT_TRUE(mesh && !mesh->indices.empty()) << entry.path().filename();
+    ++models;
+  }
+  EXPECT_GT(models, 0);
+  for (const char* sky : {"sky_normal", "sky_bonus", "sky_temple"}) EXPECT_TRUE(LoadSkyMaterialAsset(sky)) << sky;
+}
+
+TEST_F(TrackContentTest, ScenesNameKnownChunksAndAreLongEnough) {
+  const Scenes s = ReadScenes();
+  std::map<std::string, ChunkFacts> byCode;
+  ForEachTemplate([&](const std::string& name, SceneObject&, TerrainInformation& info) {
+    byCode[info.codeTerrain] = {name, info.codeTerrain, info.lengthTerrain, info.supportMenu, info.listTerrainRan};
+  });
+  const int scenes = static_cast<int>(s.codes.size());
+  for (int i = 0; i < scenes; ++i)
+    for (const std::string& code : s.codes[i]) EXPECT_TRUE(byCode.count(code)) << "scene " << i << ": no template has code " << code;
+
+  // Switching back from a bonus road or a temple draws another normal scene.
+  EXPECT_GE(s.normal.size(), 2u);
+  EXPECT_FALSE(s.bonus.empty());
+  EXPECT_FALSE(s.temple.empty());
+  std::set<int> kinds;
+  for (const auto* list : {&s.normal, &s.bonus, &s.temple})
+    for (int i : *list) {
+      ASSERT_TRUE(i >= 0 && i < scenes) << "scene index " << i << " is not a scene of the pool";
+      EXPECT_TRUE(kinds.insert(i).second) << "scene " << i << " is of two kinds";
+      EXPECT_FALSE(s.codes[i].empty()) << "scene " << i;
+    }
+  for (int i : s.normal) {
+    EXPECT_GE(static_cast<int>(s.codes[i].size()), s.maxShowFront + 1) << "normal scene " << i;
+    EXPECT_TRUE(byCode[s.codes[i].front()].menu) << "normal scene " << i << " must start behind the menu";
+  }
+  for (int i : s.bonus) EXPECT_GE(s.codes[i].size(), 6u) << "bonus scene " << i;
+
+  // An alternative is searched among the clones of the same scene and replaces its chunk in
+  // place, so it must be there and be as long.
+  for (int i = 0; i < scenes; ++i) {
+    const std::set<std::string> here(s.codes[i].begin(), s.codes[i].end());
+    for (const std::string& code : here) {
+      const ChunkFacts& c = byCode[code];
+      for (const std::string& alt : c.alternatives) {
+        EXPECT_TRUE(here.count(alt)) << "scene " << i << ": " << code << " may turn into " << alt << ", which it lacks";
+        ASSERT_TRUE(byCode.count(alt)) << code << " names an unknown alternative " << alt;
+        EXPECT_EQ(byCode[alt].length, c.length) << code << " and its alternative " << alt;
+      }
+    }
+  }
+}
+
+TEST_F(TrackContentTest, GroundUnderTheRunnerMatchesTheLanesAndChunksJoin) {
+  // Sampling checks the lane count and the ground under every lane along every chunk.
+  const std::vector<ChunkFacts> all = AllFacts();
+  std::map<std::string, const ChunkFacts*> byCode;
+  for (const ChunkFacts& f : all) byCode[f.code] = &f;
+  for (const ChunkFacts& f : all)
+    for (const std::string& alt : f.alternatives)
+      if (byCode.count(alt)) {
+        EXPECT_EQ(byCode[alt]->start, f.start) << f.code << " and " << alt << " must start alike";
+        EXPECT_EQ(byCode[alt]->end, f.end) << f.code << " and " << alt << " must end alike";
+      }
+
+  // Consecutive chunks meet at the same height with the same lanes, also where a scene wraps.
+  const Scenes s = ReadScenes();
+  for (std::size_t i = 0; i < s.codes.size(); ++i) {
+    const auto& codes = s.codes[i];
+    const bool wraps = std::find(s.normal.begin(), s.normal.end(), static_cast<int>(i)) != s.normal.end();
+    for (std::size_t j = 0; j + 1 < codes.size() + (wraps ? 1 : 0); ++j) {
+      const ChunkFacts* a = byCode[codes[j]];
+      const ChunkFacts* b = byCode[codes[(j + 1) % codes.size()]];
+      if (!a || !b) continue;
+      EXPECT_EQ(a->end, b->start) << "scene " << i << ": " << a->code << " ends with " << Describe(a->end) << ", "
+                                  << b->code << " starts with " << Describe(b->start);
+    }
+  }
+}
+
+TEST_F(TrackContentTest, TunnelsAndBridgesOpenAndCloseAlongEveryScene) {
+  const std::vector<ChunkFacts> all = AllFacts();
+  std::map<std::string, const ChunkFacts*> byCode;
+  for (const ChunkFacts& f : all) byCode[f.code] = &f;
+  const Scenes s = ReadScenes();
+  for (std::size_t i = 0; i < s.codes.size(); ++i) {
+    bool inTunnel = false, onBridge = false;
+    for (const std::string& code : s.codes[i]) {
+      if (!byCode.count(code)) continue;
+      for (const std::string& m : byCode[code]->markers) {
+        bool& state = m.ends_with("Tunner") ? inTunnel : onBridge;
+        const bool opens = m.starts_with("start");
+        EXPECT_NE(state, opens) << "scene " << i << ", " << code << ": " << m << " out of order";
+        state = opens;
+      }
+    }
+    EXPECT_FALSE(inTunnel) << "scene " << i << " ends inside a tunnel";
+    EXPECT_FALSE(onBridge) << "scene " << i << " ends on a bridge";
+  }
+}
+
+TEST_F(TrackContentTest, LanesAreClearOfSolidsExceptWhereTheyEnd) {
+  ForEachTemplate([&](const std::string& name, SceneObject&, TerrainInformation& info) {
+    const float half = info.lengthTerrain / 2;
+    const int startLanes = LanesAt(name, -half + 0.25f);
+    const std::vector<float> endXs = LaneXs(LanesAt(name, half - 0.25f));
+    for (float x : LaneXs(startLanes)) {
+      // At the runner's chest height, solids that are not ground (ramps and decks are) are
+      // obstacles; only a lane that ends may meet one, and that is its buffer stop.
+      auto hit = Physics::Raycast({x, 1.2f, -half + 0.1f}, {0, 0, 1}, info.lengthTerrain - 0.2f, Layers::kAll, false);
+      if (!hit || hit->layer() == terrain) continue;
+      const bool laneEnds = std::find(endXs.begin(), endXs.end(), x) == endXs.end();
+      EXPECT_TRUE(laneEnds && hit->gameObject->name().starts_with("BufferStop"))
+          << name << ": lane x " << x << " runs into " << hit->gameObject->name() << " at z " << hit->point.z;
+    }
+  });
+}
+
+TEST_F(TrackContentTest, CrossroadsTurnBothWaysOntoGroundAhead) {
+  int junctions = 0;
+  ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation& info) {
+    std::vector<Crossroads*> sides;
+    chunk.GetComponentsInChildren<Crossroads>(sides);
+    if (sides.empty()) return;
+    ++junctions;
+    ASSERT_TRUE(info.objectRotate) << name << ": a crossroads needs the pivot that turns";
+    for (Crossroads* cr : sides) EXPECT_EQ(cr->terrainCrossroads.get(), &chunk) << name;
+    // A swipe from any lane at the junction meets a crossroads side in both directions.
+    for (float x : LaneXs(3))
+      for (float dir : {-1.0f, 1.0f}) {
+        auto hit = Physics::Raycast({x, 1, 0}, {dir, 0, 0});
+        EXPECT_TRUE(hit && hit->gameObject->GetComponent<Crossroads>())
+            << name << ": a swipe " << (dir < 0 ? "left" : "right") << " from lane x " << x << " starts no turn";
+      }
+    // Straight on and after either turn: ground for three lanes ahead and nothing solid across them.
+    for (float yaw : {0.0f, 90.0f, 270.0f}) {
+      info.objectRotate->transform().SetLocalEulerAngles({0, yaw, 0});
+      for (float z = kSampleStep / 2; z < info.lengthTerrain / 2; z += kSampleStep) {
+        EXPECT_EQ(LanesAt(name, z), 3) << "yaw " << yaw;
+        for (float x : LaneXs(3)) EXPECT_TRUE(GroundBelow(x, z)) << name << ": yaw " << yaw << ", lane x " << x << ", z " << z;
+      }
+      for (float x : LaneXs(3)) {
+        auto hit = Physics::Raycast({x, 1.2f, 0}, {0, 0, 1}, info.lengthTerrain / 2, Layers::kAll, false);
+        EXPECT_FALSE(hit && hit->layer() != terrain)
+            << name << ": after turning to yaw " << yaw << " lane x " << x << " runs into " << hit->gameObject->name();
+      }
+    }
+  });
+  EXPECT_GT(junctions, 0);
+}
+
+}  // namespace
+}  // namespace vt::test
