@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vt {
 
@@ -52,9 +53,11 @@ class Engine::PhaseList {
     }
     if (!pending_.empty()) {
       std::sort(pending_.begin(), pending_.end(), Before);
-      const std::size_t mid = items_.size();
-      items_.insert(items_.end(), pending_.begin(), pending_.end());
-      std::inplace_merge(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(mid), items_.end(), Before);
+      // Merged through a kept buffer: after warm-up this allocates nothing.
+      merged_.clear();
+      merged_.reserve(items_.size() + pending_.size());
+      std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged_), Before);
+      items_.swap(merged_);
       pending_.clear();
     }
   }
@@ -82,6 +85,7 @@ class Engine::PhaseList {
   bool holes_ = false;
   std::vector<Component*> items_;
   std::vector<Component*> pending_;
+  std::vector<Component*> merged_;
 };
 
 Engine::Engine() {

@@ -1,0 +1,112 @@
+#include "app/game_session.h"
+
+#include "app/demo_director.h"
+#include "core/game_clips.h"
+#include "core/modules.h"
+#include "core/register_game.h"
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/base/random.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/net/http.h"
+#include "engine/physics/physics_system.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/preferences.h"
+#include "localization/language_resources.h"
+#include "localization/language_tables.h"
+#include "online/flag_pictures.h"
+#include "runner/autoplay_bot.h"
+#include "runner/runner_input.h"
+#include "world/create_pool_terrains.h"
+
+namespace vt {
+
+namespace {
+constexpr int kEffectSources = 12;
+
+void MakeEffectsPool(Engine& engine) {
+  SceneObject* pool = engine.CreateObject("EffectSources");
+  engine.DontDestroyOnLoad(pool);
+  Modules.audioSource.clear();
+  for (int i = 0; i < kEffectSources; ++i) {
+    auto* s = engine.CreateObject("Source", pool)->AddComponent<AudioSource>();
+    s->playOnEnable = false;
+    Modules.audioSource.emplace_back(s);
+  }
+}
+}  // namespace
+
+GameSession::GameSession(const GameSessionOptions& o) {
+  std::string error;
+  const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+  SetDataDir(dataDir);
+  device::SetDataDir(dataDir);
+  if (!o.deviceId.empty()) device::SetUniqueIdentifierOverride(o.deviceId);
+  Random::Global().SetSeed(o.seed);
+  if (!o.server.empty()) Modules.SetServerHost(o.server);
+
+  if (!Preferences::Instance().Open(dataDir, &error)) Log(error);
+  if (!LoadLanguageTables(ContentRoot() / "localization" / "tables", error)) Log("language tables: " + error);
+  Modules.LoadDataSave();
+
+  DisplayOptions displayOptions;
+  displayOptions.width = o.width;
+  displayOptions.height = o.height;
+  displayOptions.mode = o.mode;
+  display_ = std::make_unique<Display>(displayOptions);
+  if (!display_->ok()) {
+    error_ = display_->error();
+    return;
+  }
+  const bool silent = o.mode != DisplayMode::kWindow;
+  audio_ = std::make_unique<AudioSystem>(AudioSystemDef{.output = silent ? AudioOutput::kSilent : AudioOutput::kDevice});
+  input_ = std::make_unique<InputSystem>(InputSystemDef{.replayPath = o.replayPath, .recordPath = o.recordPath});
+  if (!input_->ok()) {
+    error_ = input_->error();
+    return;
+  }
+  animation_ = std::make_unique<AnimationSystem>();
+
+  engine_ = std::make_unique<Engine>();
+  engine_->AddSystem(display_.get());
+  engine_->AddSystem(input_.get());
+  engine_->AddSystem(&Http::Instance());
+  physics_ = std::make_unique<PhysicsSystem>(*engine_);
+  engine_->AddSystem(animation_.get());
+  engine_->AddSystem(audio_.get());
+
+  RegisterGameComponents();
+  RegisterSoundBank();
+  PublishGameClips(kLanguageSlotCount);
+  Modules.listSpriteFlags = MakeFlagSprites();
+  Modules.iconWorld = MakeWorldSprite();
+  MakeLanguageResources();
+  MakeEffectsPool(*engine_);
+
+  RegisterDemoScene();
+  if (!engine_->scenes().LoadSceneNow(o.demo ? "Demo" : "MainGame")) {
+    error_ = "the main scene could not be loaded";
+    return;
+  }
+  contentErrors_ = engine_->scenes().lastReport().Summary();
+  if (SceneObject* poolObject = Modules.poolTerrains.get())
+    if (auto* pool = poolObject->GetComponent<CreatePoolTerrains>()) pool->StartLoading();
+  if (RunnerInput* r = runner(); o.autoplay && r) {
+    r->autoStart = true;
+    bot_ = r->gameObject()->AddComponent<AutoplayBot>();
+  }
+}
+
+GameSession::~GameSession() = default;
+
+RunnerInput* GameSession::runner() const { return engine_ ? engine_->FindObjectOfType<RunnerInput>() : nullptr; }
+
+void GameSession::Tick(double seconds) { engine_->Tick(seconds); }
+
+}  // namespace vt
