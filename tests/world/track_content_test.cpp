@@ -140,12 +140,26 @@ class TrackContentTest : public EngineTest {
     f.length = info.lengthTerrain;
     f.menu = info.supportMenu;
     f.alternatives = info.listTerrainRan;
+    // A runner falling fast moves more than a unit per physics step: a thin ground box lets it
+    // through.
+    std::vector<Collider*> colliders;
+    chunk.GetComponentsInChildren<Collider>(colliders);
+    for (Collider* c : colliders) {
+      const SceneObject& o = *c->gameObject();
+      if (o.layer() != terrain || !(o.name().starts_with("Ground") || o.name().starts_with("Water"))) continue;
+      EXPECT_GE(o.transform().lossyScale().y, 4.0f) << name << ": " << o.name() << " is too thin to land on at speed";
+    }
     const float half = info.lengthTerrain / 2;
     for (float z = -half + kSampleStep / 2; z < half; z += kSampleStep) {
       const int lanes = LanesAt(name, z);
       for (float x : LaneXs(lanes)) {
         auto hit = GroundBelow(x, z);
         EXPECT_TRUE(hit) << name << ": no ground under lane x " << x << " at z " << z;
+        // Every lane the runner may pick is reachable from the middle one.
+        if (x == 0) continue;
+        auto wall = Physics::Raycast({0, 1.2f, z}, {x > 0 ? 1.0f : -1.0f, 0, 0}, std::fabs(x), Layers::kAll, false);
+        EXPECT_FALSE(wall && wall->layer() != terrain)
+            << name << ": " << lanes << " lanes at z " << z << ", but " << wall->gameObject->name() << " walls off lane x " << x;
       }
     }
     const float edge = half - kSampleStep / 2;
