@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
   for (const std::string& e : report.errors) std::fprintf(stderr, "chunk_preview: %s\n", e.c_str());
   if (!environment || !camera || !pool) return 1;
   if (auto* env = environment->GetComponent<vt::RenderEnvironment>()) vt::Modules.colorFogNormal = env->fogColor;
-  vt::Modules.colorFogTemple = vt::Color(0.86f, 0.91f, 0.78f, 1);
+  vt::Modules.colorFogTemple = vt::Color(0.725f, 0.827f, 0.659f, 1);
   vt::Modules.panelFakeCity = city;
   vt::Modules.panelFakeTemple = temple;
   if (args.flat)
