@@ -98,7 +98,8 @@ void AutoplayBot::Update() {
     if (r < 0.5f) best = lane + (Random::Global().Value() < 0.5f ? -1 : 1);
     else if (r < 0.8f) hero->MoveUp(true);
     else hero->MoveDown(true);
-    if (best < minLane || best > maxLane) best = lane;
+    // A whim never takes the runner into a lane that ends or is blocked.
+    if (best < minLane || best > maxLane || (best != lane && LaneDanger(*hero, best, ahead) > bestDanger + 0.5f)) best = lane;
     ++moves_;
   }
   if (best < lane) {
