@@ -70,12 +70,15 @@ int RunGame(const CommandLine& cl) {
     const bool warm = Time::time >= kWarmUpSeconds;
     const bool playingBefore = Modules.statusGame == StatusGame::play;
     const std::string guideBefore = Modules.gameGuide;
+    const int stepBefore = Modules.stepGuide;
     const std::uint64_t before = AllocationCount();
     session.Tick(dt);
     const std::uint64_t made = AllocationCount() - before;
     if (warm) {
-      // A frame that ends the tutorial saves its flag: that frame counts with the rest.
-      const bool running = playingBefore && Modules.statusGame == StatusGame::play && Modules.gameGuide == guideBefore;
+      // A frame that moves the tutorial on lays out its next line (or, at its end, saves its
+      // flag): those frames count with the rest.
+      const bool running = playingBefore && Modules.statusGame == StatusGame::play && Modules.gameGuide == guideBefore &&
+                           Modules.stepGuide == stepBefore;
       (running ? runningAllocations : otherAllocations) += made;
       runningFrames += running ? 1 : 0;
     }

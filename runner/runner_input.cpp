@@ -59,8 +59,13 @@ void RunnerInput::Update() {
     // The menu waits for the track pieces to be pooled.
     SceneObject* poolObject = Modules.poolTerrains.get();
     auto* pool = poolObject ? poolObject->GetComponent<CreatePoolTerrains>() : nullptr;
-    if (pool && !pool->complete()) return;
+    if (pool && !pool->complete()) {
+      // Nothing to stand on yet: the runner waits out of the world.
+      if (SceneObject* h = hero.get(); h && h->activeSelf()) h->SetActive(false);
+      return;
+    }
     ready_ = true;
+    if (SceneObject* h = hero.get(); h && !h->activeSelf()) h->SetActive(true);
     BackToMenu();
     return;
   }

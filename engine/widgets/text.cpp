@@ -29,6 +29,7 @@ void Text::Reflect(FieldVisitor& v) {
   v.Field("outlineColor", outlineColor);
   v.Field("shadowOffset", shadowOffset);
   v.Field("shadowColor", shadowColor);
+  v.Field("warmText", warmText);
 }
 
 Font* Text::ResolvedFont() const {
@@ -83,6 +84,14 @@ void Text::Emit(UiBuilder& b) {
   const float scale = b.scale;
   const Rect& r = b.rect;
   Relayout(layout_, laidText_, laidStyle_, laidBox_, StyleAt(scale, f), {r.width * scale, r.height * scale}, true);
+  if (!warmText.empty() && (!warmed_ || !(warmedStyle_ == laidStyle_))) {
+    warmed_ = true;
+    warmedStyle_ = laidStyle_;
+    TextStyle style = laidStyle_;
+    style.bestFit = false;
+    style.wrap = false;
+    warm_.Layout(warmText, style, {kUnbounded, kUnbounded}, true);
+  }
 
   // Whole screen pixels keep glyphs sharp when the element is neither rotated nor scaled.
   Vec2 snap{0, 0};

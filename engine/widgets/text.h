@@ -37,6 +37,10 @@ class Text : public Graphic {
   /// Canvas units, x right and y up; (0, 0) for no shadow.
   Vec2 shadowOffset{0, 0};
   Color shadowColor{0, 0, 0, 0.5f};
+  /// Characters (and pairs) a changing text will show, laid out once whenever the size or face
+  /// changes, so that a counter finds its glyphs cached and never rasterises in the middle of
+  /// play. Empty for none.
+  std::string warmText;
 
   Text() { raycastTarget = false; }
   UiKind kind() const override { return UiKind::kText; }
@@ -62,6 +66,9 @@ class Text : public Graphic {
   std::string laidText_;
   TextStyle laidStyle_;
   Vec2 laidBox_{-1, -1};
+  TextLayout warm_;
+  TextStyle warmedStyle_;
+  bool warmed_ = false;
   TextLayout measure_;
   std::string measuredText_;
   TextStyle measuredStyle_;

@@ -173,6 +173,17 @@ std::shared_ptr<Sprite> MakeCheckMark(float size, Color color, float strokeWidth
   });
 }
 
+std::shared_ptr<Sprite> MakeArrow(float size, Color color, float strokeWidth, std::string name, float texelsPerUnit) {
+  const int n = static_cast<int>(std::ceil(std::max(4.0f, size * texelsPerUnit)));
+  const float half = strokeWidth * texelsPerUnit * 0.5f;
+  const Vec2 tip{n * 0.18f, n * 0.5f}, tail{n * 0.84f, n * 0.5f}, up{n * 0.46f, n * 0.22f}, down{n * 0.46f, n * 0.78f};
+  return Bake(n, n, Vec4(0), texelsPerUnit, std::move(name), [&](float x, float y) {
+    const Vec2 p{x, y};
+    const float d = std::min({SegmentDistance(p, tip, tail), SegmentDistance(p, tip, up), SegmentDistance(p, tip, down)}) - half;
+    return Of(color, Clamp01(0.5f - d));
+  });
+}
+
 void RegisterUiSprites() {
   if (Assets<Sprite>::All().count("ui/button")) return;
   // The plain-colour block first, so that it shares the first page with what follows.
@@ -237,6 +248,7 @@ void RegisterUiSprites() {
                       .shadowColor = {0, 0, 0, 0.5f}},
                      "ui/shadow"));
   put(MakeCheckMark(48, {1, 1, 1, 1}, 9, "ui/check"));
+  put(MakeArrow(48, {1, 1, 1, 1}, 8, "ui/arrow"));
 }
 
 }  // namespace vt

@@ -64,6 +64,9 @@ std::shared_ptr<Sprite> MakeRadialGradient(float size, Color inner, Color outer,
 /// A rounded check mark in a square of `size` units.
 std::shared_ptr<Sprite> MakeCheckMark(float size, Color color, float strokeWidth, std::string name,
                                       float texelsPerUnit = 2);
+/// A rounded arrow pointing left (rotate it for the other directions) in a square of `size`.
+std::shared_ptr<Sprite> MakeArrow(float size, Color color, float strokeWidth, std::string name,
+                                  float texelsPerUnit = 2);
 
 /// The default set, made once (again if the sprite registry was cleared). They live on the
 /// interface atlas with the glyphs.

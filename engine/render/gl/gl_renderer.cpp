@@ -203,6 +203,14 @@ void GlRenderer::PruneMeshes() {
   }
 }
 
+void GlRenderer::UploadRegisteredMeshes() {
+  const auto& all = Assets<Mesh>::All();
+  if (all.size() == registeredMeshes_) return;
+  registeredMeshes_ = all.size();
+  for (const auto& [name, mesh] : all)
+    if (mesh && !mesh->indices.empty()) MeshFor(mesh);
+}
+
 void GlRenderer::GatherItems() {
   items_.clear();
   for (MeshRenderer* r : MeshRenderer::AllLive()) {
@@ -282,6 +290,7 @@ void GlRenderer::RenderFrame(int width, int height) {
   Mark(unused);
   ++frame_;
   if (frame_ % kPruneEvery == 0) PruneMeshes();
+  UploadRegisteredMeshes();
   width = std::max(width, 1);
   height = std::max(height, 1);
 

@@ -72,6 +72,9 @@ class GlRenderer final : public Renderer {
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   void PruneMeshes();
   void GatherItems();
+  /// Uploads every mesh of the registry that is not on the GPU yet, once the registry has grown,
+  /// so that a piece seen for the first time late in a run costs no upload (nor allocation).
+  void UploadRegisteredMeshes();
   void DrawCamera(const Camera& camera, int width, int height);
   void SetupView(const Camera& camera, float aspect, FrameView& out) const;
   bool SphereVisible(const FrameView& view, const Vec3& center, float radius) const;
@@ -101,6 +104,7 @@ class GlRenderer final : public Renderer {
   RendererOptions options_;
   RenderStats stats_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::size_t registeredMeshes_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t markTicks_ = 0;
 

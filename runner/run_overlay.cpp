@@ -1,0 +1,144 @@
+#include "runner/run_overlay.h"
+
+#include "core/modules.h"
+#include "engine/anim/animator.h"
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+#include "engine/widgets/graphic.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "localization/language_tables.h"
+#include "world/create_pool_terrains.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace vt {
+
+namespace {
+
+template <class T>
+T* Get(const Ref<SceneObject>& ref) {
+  SceneObject* o = ref.get();
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetActive(const Ref<SceneObject>& ref, bool on) {
+  if (SceneObject* o = ref.get(); o && o->activeSelf() != on) o->SetActive(on);
+}
+
+// The text of a key in the player's language, or "" before the tables are read.
+const std::string& InLanguage(const std::vector<std::string>& key) {
+  static const std::string kNone;
+  const int slot = Modules.indexLanguage;
+  return slot >= 0 && slot < static_cast<int>(key.size()) ? key[static_cast<std::size_t>(slot)] : kNone;
+}
+
+void UseFont(Text* text, const std::vector<AssetRef<Font>>& family) {
+  const int slot = Modules.indexLanguage;
+  if (text && slot >= 0 && slot < static_cast<int>(family.size()) && family[static_cast<std::size_t>(slot)])
+    text->font = family[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace
+
+void RunOverlay::Reflect(FieldVisitor& v) {
+  v.Field("loading", loading);
+  v.Field("title", title);
+  v.Field("bar", bar);
+  v.Field("barText", barText);
+  v.Field("hint", hint);
+  v.Field("score", score);
+  v.Field("guide", guide);
+  v.Field("colorStart", colorStart);
+  v.Field("colorEnd", colorEnd);
+  v.Field("hintPulse", hintPulse);
+}
+
+void RunOverlay::Awake() {
+  if (!Modules.textScorePlay)
+    if (Text* t = Get<Text>(score)) Modules.textScorePlay = t;
+  if (!Modules.panelGameGuide && guide) Modules.panelGameGuide = guide.get();
+}
+
+void RunOverlay::Start() {
+  if (Text* t = Get<Text>(title)) t->SetText(AllLanguages::gameName);
+  ApplyLanguage();
+}
+
+void RunOverlay::ApplyLanguage() {
+  shownLanguage_ = Modules.indexLanguage;
+  UseFont(Get<Text>(title), AllLanguages::listFontLangA);
+  UseFont(Get<Text>(barText), AllLanguages::listFontLangB);
+  if (Text* t = Get<Text>(hint)) {
+    t->SetText(InLanguage(AllLanguages::menuTapToPlay));
+    UseFont(t, AllLanguages::listFontLangA);
+  }
+}
+
+// The start of a first run: the panel with its first line, the swipe arrow on phones and the
+// four arrow keys elsewhere, the left one pulsing.
+void RunOverlay::ShowGuide() {
+  SceneObject* panel = Modules.panelGameGuide.get();
+  if (!panel) return;
+  Modules.SetAllowHoverbike(false);
+  panel->SetActive(true);
+  const auto child = [panel](const char* name) { return panel->FindDescendant(name); };
+  if (SceneObject* t = child("TextGuide"))
+    if (Text* text = t->GetComponent<Text>()) {
+      if (const std::string& line = InLanguage(AllLanguages::playSwipeLeft); !line.empty()) text->SetText(line);
+      UseFont(text, AllLanguages::listFontLangA);
+    }
+  const bool phone = Input::isMobilePlatform();
+  if (SceneObject* a = child("ArrowGuide")) a->SetActive(phone);
+  for (const char* k : {"KeyUp", "KeyDown", "KeyLeft", "KeyRight"})
+    if (SceneObject* o = child(k)) o->SetActive(!phone);
+  if (SceneObject* o = child("KeySpace")) o->SetActive(false);
+  if (!phone)
+    if (SceneObject* o = child("KeyLeft"))
+      if (auto* animator = o->GetComponent<Animator>()) animator->SetTrigger("TriPlay");
+  // The chaser keeps its distance while the guide runs.
+  Modules.distanceEnemy(2);
+}
+
+void RunOverlay::ShowLoading(float fill, int stage) {
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (Image* image = Get<Image>(bar)) {
+    image->fillAmount = fill;
+    image->color = Color{colorStart.r + (colorEnd.r - colorStart.r) * fill, colorStart.g + (colorEnd.g - colorStart.g) * fill,
+                         colorStart.b + (colorEnd.b - colorStart.b) * fill, colorStart.a + (colorEnd.a - colorStart.a) * fill};
+  }
+  const int percent = static_cast<int>(std::lround(fill * 100));
+  if (percent == shownPercent_ && stage == shownStage_) return;
+  shownPercent_ = percent;
+  shownStage_ = stage;
+  if (Text* t = Get<Text>(barText)) {
+    std::snprintf(label_, sizeof label_, "%s%d%%)", stage == 0 ? "Downloading (" : "Installing (", percent);
+    t->SetText(label_);
+  }
+}
+
+void RunOverlay::Update() {
+  if (Modules.indexLanguage != shownLanguage_) ApplyLanguage();
+  if (Modules.statusGame != lastStatus_) {
+    if (Modules.statusGame == StatusGame::play && lastStatus_ == StatusGame::menu && Modules.gameGuide == "YES") ShowGuide();
+    lastStatus_ = Modules.statusGame;
+  }
+  SceneObject* poolObject = Modules.poolTerrains.get();
+  auto* pool = poolObject ? poolObject->GetComponent<CreatePoolTerrains>() : nullptr;
+  const bool building = pool && !pool->complete();
+  SetActive(loading, building);
+  if (building) ShowLoading(pool->GetPercent(), pool->GetIndexLoad());
+
+  const bool menu = !building && Modules.statusGame == StatusGame::menu;
+  SetActive(hint, menu);
+  SetActive(score, !building && !menu);
+  if (menu) {
+    clock_ += Time::unscaledDeltaTime;
+    if (Graphic* g = Get<Text>(hint)) g->color.a = 0.65f + 0.35f * std::cos(clock_ * hintPulse * 6.2831853f);
+  } else {
+    clock_ = 0;
+  }
+}
+
+}  // namespace vt
