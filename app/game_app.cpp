@@ -1,6 +1,6 @@
 #include "app/game_app.h"
 
-#include "app/allocation_counter.h"
+#include "engine/base/allocation_counter.h"
 #include "app/game_session.h"
 #include "core/modules.h"
 #include "core/state_dump.h"

@@ -5,6 +5,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/base/allocation_counter.h"
 #include "engine/base/log.h"
 #include "engine/scene/data_loader.h"
 #include "engine/scene/engine.h"
@@ -15,25 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
 
-// Counts every heap call; the replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+long long Allocations() { return static_cast<long long>(vt::AllocationCount()); }
 
 // A reflected alpha like the toolkit's, so the dialog tween has a field to drive.
 class CanvasGroup : public vt::Component {
@@ -76,14 +61,14 @@ void BM_AnimationFrame(benchmark::State& state) {
   Setup(engine, characters, dialogs);
   for (int i = 0; i < 120; ++i) engine.Tick(1.0 / 60.0);  // warm-up
   long long frames = 0;
-  const long long before = g_allocations.load();
+  const long long before = Allocations();
   for (auto _ : state) {
     vt::Time::deltaTime = 1.0f / 60.0f;
     vt::Time::unscaledDeltaTime = 1.0f / 60.0f;
     system.AdvanceAnimation();
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(Allocations() - before) / static_cast<double>(frames);
   state.counters["characters"] = characters;
   state.counters["animators"] = dialogs;
   engine.RemoveSystem(&system);
@@ -98,12 +83,12 @@ void BM_EngineTickWithAnimation(benchmark::State& state) {
   Setup(engine, 10, 20);
   for (int i = 0; i < 120; ++i) engine.Tick(1.0 / 60.0);
   long long frames = 0;
-  const long long before = g_allocations.load();
+  const long long before = Allocations();
   for (auto _ : state) {
     engine.Tick(1.0 / 60.0);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(Allocations() - before) / static_cast<double>(frames);
   engine.RemoveSystem(&system);
 }
 BENCHMARK(BM_EngineTickWithAnimation)->Unit(benchmark::kMicrosecond);

@@ -1,34 +1,19 @@
 // What sound costs: rendering the bank at start-up, streaming music per frame, and the audio
 // system's frame with a pool of effects playing. Allocations are counted after warm-up.
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include "engine/audio/audio_system.h"
 #include "engine/audio/effects_pool.h"
 #include "engine/audio/song_player.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/base/allocation_counter.h"
 #include "engine/time/time.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace vt {
 namespace {
+
+long long Allocations() { return static_cast<long long>(AllocationCount()); }
 
 constexpr int kFrameSamples = 44100 / 60;
 
@@ -49,9 +34,9 @@ void BM_StreamSongFrame(benchmark::State& state) {
   player.Start(&song);
   std::vector<std::int16_t> out(2 * kFrameSamples);
   for (int i = 0; i < 600; ++i) player.Render(out.data(), kFrameSamples, true);  // warm up, 10 s in
-  const long long before = g_allocations;
+  const long long before = Allocations();
   for (auto _ : state) player.Render(out.data(), kFrameSamples, true);
-  state.counters["allocations"] = static_cast<double>(g_allocations - before);
+  state.counters["allocations"] = static_cast<double>(Allocations() - before);
   state.counters["voices"] = player.activeVoices();
   state.SetLabel(song.name);
 }
@@ -79,9 +64,9 @@ void BM_AudioFrame(benchmark::State& state) {
   };
   int i = 0;
   for (; i < 300; ++i) frame(i);
-  const long long before = g_allocations;
+  const long long before = Allocations();
   for (auto _ : state) frame(i++);
-  state.counters["allocations"] = static_cast<double>(g_allocations - before);
+  state.counters["allocations"] = static_cast<double>(Allocations() - before);
   state.counters["voices"] = audio.busyVoices();
   engine.RemoveSystem(&audio);
 }

@@ -2,6 +2,7 @@
 // rest inactive), every one moved through its transform each step, a runner body on the
 // ground, six rays and one sphere query per step. Reports heap allocations per step too.
 
+#include "engine/base/allocation_counter.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/scene_object.h"
@@ -9,29 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see that they pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace vt {
 namespace {
+
+long long Allocations() { return static_cast<long long>(AllocationCount()); }
 
 constexpr int kPool = 2000;
 constexpr int kActive = 200;
@@ -89,9 +73,9 @@ void BM_PhysicsStep(benchmark::State& state) {
   };
   for (int i = 0; i < 200; ++i) runStep();  // warm-up: pools and pair caches reach their size
 
-  const long long before = g_allocations.load();
+  const long long before = Allocations();
   for (auto _ : state) runStep();
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = Allocations() - before;
   state.counters["allocs/step"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["colliders"] = physics.stats().colliders;

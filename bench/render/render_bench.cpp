@@ -6,6 +6,7 @@
 //
 //   render_bench [--benchmark_filter=...]
 
+#include "engine/base/allocation_counter.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/render_components.h"
@@ -15,25 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-// Every allocation of the process is counted, so that a frame after warm-up can show none.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+long long Allocations() { return static_cast<long long>(vt::AllocationCount()); }
 
 constexpr int kCoins = 400;
 constexpr int kCars = 40;
@@ -97,7 +85,7 @@ void RunScene(benchmark::State& state, const Setup& setup) {
   GrowScene(engine);
   if (!setup.sky) engine.FindObjectOfType<vt::Camera>()->clearFlags = vt::CameraClear::kColor;
   for (int i = 0; i < 10; ++i) engine.Tick(1.0 / 60.0);
-  const long long before = g_allocations.load();
+  const long long before = Allocations();
   double passMs[5] = {0, 0, 0, 0, 0};
   for (auto _ : state) {
     engine.Tick(1.0 / 60.0);
@@ -107,7 +95,7 @@ void RunScene(benchmark::State& state, const Setup& setup) {
     for (int i = 0; i < 5; ++i) passMs[i] += frame[i];
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<long long>(1, state.iterations()));
+      static_cast<double>(Allocations() - before) / static_cast<double>(std::max<long long>(1, state.iterations()));
   const vt::RenderStats& s = display.renderer()->stats();
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.instances;
@@ -143,10 +131,10 @@ void BM_ReferenceBusyRunHeadless(benchmark::State& state) {
   engine.scenes().LoadSceneNow("reference");
   GrowScene(engine);
   for (int i = 0; i < 10; ++i) engine.Tick(1.0 / 60.0);
-  const long long before = g_allocations.load();
+  const long long before = Allocations();
   for (auto _ : state) engine.Tick(1.0 / 60.0);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<long long>(1, state.iterations()));
+      static_cast<double>(Allocations() - before) / static_cast<double>(std::max<long long>(1, state.iterations()));
   engine.RemoveSystem(&display);
 }
 

@@ -5,6 +5,7 @@
 // commands (draw calls) and vertices, and heap allocations per frame after warm-up.
 //   widgets_bench [--benchmark_filter=...]
 
+#include "engine/base/allocation_counter.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/widgets/button.h"
@@ -22,29 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process is counted; the pair stays consistent (malloc and free).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace vt {
 namespace {
+
+long long Allocations() { return static_cast<long long>(AllocationCount()); }
 
 SceneObject* Element(Engine& e, SceneObject* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
   SceneObject* o = e.CreateObject(name, parent);
@@ -165,13 +149,13 @@ void BM_ResultsPageFrame(benchmark::State& state) {
   lists.reserve(8);
   long long frame = 0;
   for (; frame < 600; ++frame) page.Frame(frame, lists);  // warm-up: every glyph and size seen
-  const long long before = g_allocations.load();
+  const long long before = Allocations();
   long long frames = 0;
   for (auto _ : state) {
     page.Frame(frame++, lists);
     ++frames;
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = Allocations() - before;
   std::size_t commands = 0, vertices = 0;
   for (const UiDrawList* l : lists) {
     commands += l->commands.size();

@@ -1,4 +1,4 @@
-#include "app/allocation_counter.h"
+#include "engine/base/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
