@@ -12,19 +12,15 @@
 namespace vt {
 
 namespace {
-const std::string* Localised(const std::vector<std::string>& texts) {
-  const int slot = Modules.indexLanguage;
-  return slot >= 0 && slot < static_cast<int>(texts.size()) ? &texts[static_cast<std::size_t>(slot)] : nullptr;
-}
+const std::string* Localised(const std::vector<std::string>& texts) { return TextForSlot(texts, Modules.indexLanguage); }
 
 void SetLabel(SceneObject* o, const std::string& value, bool fontA) {
   if (!o) return;
   auto* text = o->GetComponent<Text>();
   if (!text) return;
   text->SetText(value);
-  const int slot = Modules.indexLanguage;
-  if (fontA && slot >= 0 && slot < static_cast<int>(AllLanguages::listFontLangA.size()))
-    text->font = AllLanguages::listFontLangA[static_cast<std::size_t>(slot)];
+  if (fontA)
+    if (AssetRef<Font> face = FontForSlot(AllLanguages::listFontLangA, Modules.indexLanguage)) text->font = face;
 }
 }  // namespace
 

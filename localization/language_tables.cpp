@@ -286,4 +286,12 @@ bool LoadLanguageTables(const std::filesystem::path& tablesDir, std::string& err
 
 bool LanguageTablesLoaded() { return tablesLoaded; }
 
+const std::string* TextForSlot(const std::vector<std::string>& texts, int slot) {
+  return slot >= 0 && slot < static_cast<int>(texts.size()) ? &texts[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+AssetRef<Font> FontForSlot(const std::vector<AssetRef<Font>>& family, int slot) {
+  return slot >= 0 && slot < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(slot)] : AssetRef<Font>();
+}
+
 }  // namespace vt

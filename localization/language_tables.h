@@ -47,6 +47,12 @@ struct LanguageTask {
 #undef VT_DECLARE_ITEM_TEXTS
 };
 
+/// The string of a key for a language slot; null when the slot is outside it (before the
+/// tables are read, or a slot that does not exist).
+const std::string* TextForSlot(const std::vector<std::string>& texts, int slot);
+/// The face of a font family for a language slot; an empty reference when there is none.
+AssetRef<Font> FontForSlot(const std::vector<AssetRef<Font>>& family, int slot);
+
 // A key of a text table as the files spell it; itemCount is 0 for a flat key.
 struct TextKey {
   const char* name;

@@ -21,8 +21,7 @@ SceneObject* GuideChild(const char* name) {
 void SetGuideText(const std::vector<std::string>& texts) {
   if (SceneObject* t = GuideChild("TextGuide"))
     if (auto* text = t->GetComponent<Text>())
-      if (Modules.indexLanguage >= 0 && Modules.indexLanguage < static_cast<int>(texts.size()))
-        text->SetText(texts[Modules.indexLanguage]);
+      if (const std::string* line = TextForSlot(texts, Modules.indexLanguage)) text->SetText(*line);
 }
 
 void Trigger(const char* child, const char* trigger) {

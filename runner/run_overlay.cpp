@@ -30,14 +30,13 @@ void SetActive(const Ref<SceneObject>& ref, bool on) {
 // The text of a key in the player's language, or "" before the tables are read.
 const std::string& InLanguage(const std::vector<std::string>& key) {
   static const std::string kNone;
-  const int slot = Modules.indexLanguage;
-  return slot >= 0 && slot < static_cast<int>(key.size()) ? key[static_cast<std::size_t>(slot)] : kNone;
+  const std::string* text = TextForSlot(key, Modules.indexLanguage);
+  return text ? *text : kNone;
 }
 
 void UseFont(Text* text, const std::vector<AssetRef<Font>>& family) {
-  const int slot = Modules.indexLanguage;
-  if (text && slot >= 0 && slot < static_cast<int>(family.size()) && family[static_cast<std::size_t>(slot)])
-    text->font = family[static_cast<std::size_t>(slot)];
+  if (!text) return;
+  if (AssetRef<Font> face = FontForSlot(family, Modules.indexLanguage)) text->font = face;
 }
 
 }  // namespace
@@ -105,8 +104,7 @@ void RunOverlay::ShowLoading(float fill, int stage) {
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (Image* image = Get<Image>(bar)) {
     image->fillAmount = fill;
-    image->color = Color{colorStart.r + (colorEnd.r - colorStart.r) * fill, colorStart.g + (colorEnd.g - colorStart.g) * fill,
-                         colorStart.b + (colorEnd.b - colorStart.b) * fill, colorStart.a + (colorEnd.a - colorStart.a) * fill};
+    image->color = Lerp(colorStart, colorEnd, fill);
   }
   const int percent = static_cast<int>(std::lround(fill * 100));
   if (percent == shownPercent_ && stage == shownStage_) return;

@@ -73,6 +73,10 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
 
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
+Color Lerp(const Color& a, const Color& b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 
 float DeltaAngle(float current, float target) {

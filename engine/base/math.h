@@ -37,6 +37,7 @@ float Clamp01(float v);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Lerp(float a, float b, float t);  // t clamped to 0..1
+Color Lerp(const Color& a, const Color& b, float t);  // each channel, t clamped to 0..1
 float InverseLerp(float a, float b, float v);
 /// Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);

@@ -143,8 +143,7 @@ void ParticleSystem::SimulateAll() {
 
 Color ParticleSystem::ColorAt(const Particle& p) const {
   const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-  return {startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-          startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+  return Lerp(startColor, endColor, t);
 }
 
 float ParticleSystem::SizeAt(const Particle& p) const {

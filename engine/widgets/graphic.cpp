@@ -4,12 +4,6 @@
 
 namespace vt {
 
-namespace {
-Color Mix(const Color& a, const Color& b, float t) {
-  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
-}  // namespace
-
 bool Graphic::HitTest(Vec2 local, const Rect& rect) const {
   return local.x >= rect.x && local.x <= rect.xMax() && local.y >= rect.y && local.y <= rect.yMax();
 }
@@ -25,7 +19,7 @@ void Graphic::CrossFadeTint(const Color& target, float seconds) {
 Color Graphic::tint() const {
   if (tintSeconds_ <= 0) return tintTo_;
   const float t = static_cast<float>((Time::unscaledTime - tintStart_) / tintSeconds_);
-  return t >= 1 ? tintTo_ : Mix(tintFrom_, tintTo_, t);
+  return t >= 1 ? tintTo_ : Lerp(tintFrom_, tintTo_, t);
 }
 
 Color Graphic::TintedColor() const {
