@@ -1,7 +1,9 @@
 #include "app/game_session.h"
 
+#include "app/autoplay_bot.h"
 #include "app/demo_director.h"
 #include "core/game_clips.h"
+#include "core/game_identity.h"
 #include "core/modules.h"
 #include "core/register_game.h"
 #include "engine/anim/animation_system.h"
@@ -21,8 +23,7 @@
 #include "localization/language_resources.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
-#include "runner/autoplay_bot.h"
-#include "runner/runner_input.h"
+#include "ui/runner_input.h"
 #include "world/create_pool_terrains.h"
 
 namespace vt {
@@ -43,6 +44,7 @@ void MakeEffectsPool(Engine& engine) {
 }  // namespace
 
 GameSession::GameSession(const GameSessionOptions& o) {
+  ApplyGameIdentity();
   std::string error;
   const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
   SetDataDir(dataDir);
@@ -56,6 +58,7 @@ GameSession::GameSession(const GameSessionOptions& o) {
   Modules.LoadDataSave();
 
   DisplayOptions displayOptions;
+  displayOptions.title = kGameTitle;
   displayOptions.width = o.width;
   displayOptions.height = o.height;
   displayOptions.mode = o.mode;
@@ -76,6 +79,7 @@ GameSession::GameSession(const GameSessionOptions& o) {
   engine_ = std::make_unique<Engine>();
   engine_->AddSystem(display_.get());
   engine_->AddSystem(input_.get());
+  Http::Instance().Configure({.userAgent = "velvetrack/1"});
   engine_->AddSystem(&Http::Instance());
   physics_ = std::make_unique<PhysicsSystem>(*engine_);
   engine_->AddSystem(animation_.get());
@@ -104,6 +108,8 @@ GameSession::GameSession(const GameSessionOptions& o) {
 }
 
 GameSession::~GameSession() = default;
+
+AutoplayBot* GameSession::bot() const { return bot_.get(); }
 
 RunnerInput* GameSession::runner() const { return engine_ ? engine_->FindObjectOfType<RunnerInput>() : nullptr; }
 

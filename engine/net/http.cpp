@@ -16,12 +16,20 @@ struct CurlGlobal {
   ~CurlGlobal() { curl_global_cleanup(); }
 };
 
-std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* r = static_cast<std::string*>(user);
-  r->append(data, size * count);
-  return size * count;
-}
+constexpr const char* kReplyTooLarge = "reply too large";
 }  // namespace
+
+struct HttpRequest::Transfer {
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), &curl_easy_cleanup};
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers{nullptr, &curl_slist_free_all};
+  char curlError[CURL_ERROR_SIZE] = {};
+  // Set by the write callback when it stops the transfer; wins over curl's own message.
+  std::string callbackError;
+};
+
+struct Http::Multi {
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> handle{curl_multi_init(), &curl_multi_cleanup};
+};
 
 Http& Http::Instance() {
   static CurlGlobal global;
@@ -29,15 +37,23 @@ Http& Http::Instance() {
   return http;
 }
 
-Http::Http() { multi_ = curl_multi_init(); }
+Http::Http() : multi_(std::make_unique<Multi>()) { Configure({}); }
 
 Http::~Http() {
   for (auto& r : active_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(r->easy_));
+    curl_multi_remove_handle(multi_->handle.get(), r->transfer_->easy.get());
     r->Finish(CURLE_ABORTED_BY_CALLBACK);
   }
   active_.clear();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void Http::Configure(const HttpDef& def) {
+  def_ = def;
+  if (def_.maxHostConnections < 1) {
+    Log("Http: maxHostConnections must be at least 1, using " + std::to_string(HttpDef{}.maxHostConnections));
+    def_.maxHostConnections = HttpDef{}.maxHostConnections;
+  }
+  curl_multi_setopt(multi_->handle.get(), CURLMOPT_MAX_HOST_CONNECTIONS, def_.maxHostConnections);
 }
 
 std::string HttpRequest::Escape(const std::string& text) {
@@ -67,84 +83,92 @@ std::string HttpRequest::EncodeForm(const Fields& fields) {
   return body;
 }
 
-namespace {
-std::shared_ptr<HttpRequest> Prepare(const std::string& url, const HttpOptions& o, CURL*& easy) {
-  easy = curl_easy_init();
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, o.connectTimeout);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, o.totalTimeout);
+HttpRequest::HttpRequest() : transfer_(std::make_unique<Transfer>()) {}
+
+HttpRequest::~HttpRequest() = default;
+
+std::size_t HttpRequest::OnData(char* data, std::size_t size, std::size_t count, void* self) noexcept {
+  auto* r = static_cast<HttpRequest*>(self);
+  const std::size_t n = size * count;
+  // A short count stops the transfer. No exception may cross into curl: keep it as the error.
+  try {
+    if (n > r->maxBytes_ - std::min(r->maxBytes_, r->body_.size())) {
+      r->transfer_->callbackError = kReplyTooLarge;
+      return 0;
+    }
+    r->body_.append(data, n);
+    return n;
+  } catch (const std::exception& e) {
+    r->transfer_->callbackError = std::string("reply not kept: ") + e.what();
+  } catch (...) {
+    r->transfer_->callbackError = "reply not kept";
+  }
+  return 0;
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Create(const std::string& url, const HttpRequestDef& def) {
+  std::shared_ptr<HttpRequest> r(new HttpRequest());
+  r->url_ = url;
+  r->maxBytes_ = def.maxReplyBytes;
+  CURL* easy = r->transfer_->easy.get();
+  curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, def.connectTimeout);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, def.totalTimeout);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "velvetrack/1");
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxReplyBytes));
-  return nullptr;
-}
-}  // namespace
-
-std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, HttpOptions options) {
-  Http& http = Http::Instance();
-  std::shared_ptr<HttpRequest> r(new HttpRequest());
-  CURL* easy = nullptr;
-  Prepare(url, options, easy);
-  r->easy_ = easy;
-  r->url_ = url;
-  r->maxBytes_ = options.maxReplyBytes;
-  http.Start(r);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, Http::Instance().def().userAgent.c_str());
+  // Refuses announced replies up front; the write callback catches the unannounced (chunked).
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(def.maxReplyBytes));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->transfer_->curlError);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
   return r;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const Fields& fields, HttpOptions options) {
-  Http& http = Http::Instance();
-  std::shared_ptr<HttpRequest> r(new HttpRequest());
-  CURL* easy = nullptr;
-  Prepare(url, options, easy);
-  r->easy_ = easy;
-  r->url_ = url;
-  r->maxBytes_ = options.maxReplyBytes;
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const HttpRequestDef& def) {
+  std::shared_ptr<HttpRequest> r = Create(url, def);
+  Http::Instance().Start(r);
+  return r;
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const Fields& fields,
+                                                   const HttpRequestDef& def) {
+  std::shared_ptr<HttpRequest> r = Create(url, def);
   r->postBody_ = EncodeForm(fields);
+  CURL* easy = r->transfer_->easy.get();
   curl_easy_setopt(easy, CURLOPT_POST, 1L);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->postBody_.c_str());
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->postBody_.size()));
-  auto* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  r->headers_ = headers;
-  http.Start(r);
+  r->transfer_->headers.reset(curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, r->transfer_->headers.get());
+  Http::Instance().Start(r);
   return r;
 }
 
-HttpRequest::~HttpRequest() {
-  if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
-  if (headers_) curl_slist_free_all(static_cast<curl_slist*>(headers_));
-}
-
 void Http::Start(const std::shared_ptr<HttpRequest>& r) {
-  CURL* easy = static_cast<CURL*>(r->easy_);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->body_);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->curlError_);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+  curl_multi_add_handle(multi_->handle.get(), r->transfer_->easy.get());
   active_.push_back(r);
   // Start connecting now; the rest happens in the frame polls.
   Poll();
 }
 
 void Http::Remove(HttpRequest* request) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request->easy_));
+  curl_multi_remove_handle(multi_->handle.get(), request->transfer_->easy.get());
   std::erase_if(active_, [request](const std::shared_ptr<HttpRequest>& r) { return r.get() == request; });
 }
 
 void Http::Poll() {
   if (active_.empty()) return;
-  CURLM* multi = static_cast<CURLM*>(multi_);
+  CURLM* multi = multi_->handle.get();
   int running = 0;
   curl_multi_perform(multi, &running);
   for (auto& r : active_) {
     curl_off_t total = 0, now = 0;
-    CURL* easy = static_cast<CURL*>(r->easy_);
+    CURL* easy = r->transfer_->easy.get();
     curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
     curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
     if (total > 0) r->progress_ = std::min(1.0f, static_cast<float>(now) / static_cast<float>(total));
@@ -170,7 +194,7 @@ bool Http::WaitFor(const HttpRequest& request, double seconds) {
     Poll();
     if (!request.IsDone()) {
       int fds = 0;
-      curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, 10, &fds);
+      curl_multi_poll(multi_->handle.get(), nullptr, 0, 10, &fds);
     }
   }
   return request.IsDone();
@@ -179,11 +203,15 @@ bool Http::WaitFor(const HttpRequest& request, double seconds) {
 void HttpRequest::Finish(int curlCode) {
   if (done_) return;
   done_ = true;
-  curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
+  curl_easy_getinfo(transfer_->easy.get(), CURLINFO_RESPONSE_CODE, &status_);
   if (curlCode != CURLE_OK) {
-    error_ = curlCode == CURLE_ABORTED_BY_CALLBACK ? "aborted"
-             : curlError_[0]                       ? std::string(curlError_)
-                                                   : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    error_ = !transfer_->callbackError.empty()      ? transfer_->callbackError
+             : curlCode == CURLE_FILESIZE_EXCEEDED  ? std::string(kReplyTooLarge)
+             : curlCode == CURLE_ABORTED_BY_CALLBACK ? std::string("aborted")
+             : transfer_->curlError[0]              ? std::string(transfer_->curlError)
+                                                    : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    // A failed reply is not half shown.
+    body_.clear();
   } else if (status_ >= 400) {
     error_ = "HTTP " + std::to_string(status_);
   } else {

@@ -14,26 +14,38 @@
 
 namespace vt {
 
-struct HttpOptions {
-  /// Seconds to connect, then for the whole transfer.
+/// Settings of one request.
+struct HttpRequestDef {
+  /// Seconds to connect; positive.
   long connectTimeout = 10;
+  /// Seconds for the whole transfer, connecting included; positive.
   long totalTimeout = 30;
-  /// Largest reply kept; a longer one fails.
+  /// Bytes: the largest reply kept. A longer one (announced or not) fails with "reply too large".
   std::size_t maxReplyBytes = 64u << 20;
+};
+
+/// Settings of the client, given once by the program before its first request.
+struct HttpDef {
+  /// Sent as User-Agent with every request.
+  std::string userAgent = "vt-engine/1";
+  /// Connections open at once to one host; at least 1. Further requests to it wait their turn.
+  long maxHostConnections = 4;
 };
 
 class HttpRequest {
  public:
   using Fields = std::vector<std::pair<std::string, std::string>>;
 
-  static std::shared_ptr<HttpRequest> Get(const std::string& url, HttpOptions options = {});
-  static std::shared_ptr<HttpRequest> PostForm(const std::string& url, const Fields& fields, HttpOptions options = {});
+  static std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpRequestDef& def = {});
+  static std::shared_ptr<HttpRequest> PostForm(const std::string& url, const Fields& fields,
+                                               const HttpRequestDef& def = {});
   ~HttpRequest();
 
   bool IsDone() const { return done_; }
   /// 0..1 of the reply downloaded (0 while the size is unknown).
   float progress() const { return progress_; }
-  /// Empty on success; otherwise what went wrong ("HTTP 404", a connection error ...).
+  /// Empty on success; otherwise what went wrong ("HTTP 404", "reply too large", a connection
+  /// error ...).
   const std::string& error() const { return error_; }
   const std::string& text() const { return body_; }
   long statusCode() const { return status_; }
@@ -49,11 +61,15 @@ class HttpRequest {
 
  private:
   friend class Http;
-  HttpRequest() = default;
+  // The curl handles and what curl writes into, owned.
+  struct Transfer;
+  HttpRequest();
+  static std::shared_ptr<HttpRequest> Create(const std::string& url, const HttpRequestDef& def);
   void Finish(int curlCode);
+  // curl's write callback: keeps the reply up to the limit; never throws.
+  static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) noexcept;
 
-  void* easy_ = nullptr;
-  void* headers_ = nullptr;
+  std::unique_ptr<Transfer> transfer_;
   std::string url_;
   std::string postBody_;
   std::string body_;
@@ -64,7 +80,6 @@ class HttpRequest {
   bool textureTried_ = false;
   std::size_t maxBytes_ = 0;
   std::shared_ptr<Texture> texture_;
-  char curlError_[256] = {};
 };
 
 /// The transfers in flight. Register it with the engine (it polls in PollInput), or call
@@ -72,6 +87,9 @@ class HttpRequest {
 class Http : public EngineSystem {
  public:
   static Http& Instance();
+  /// Replaces the client's settings; requests started afterwards use them.
+  void Configure(const HttpDef& def);
+  const HttpDef& def() const { return def_; }
   void PollInput() override { Poll(); }
   /// Advances every transfer without waiting.
   void Poll();
@@ -81,12 +99,15 @@ class Http : public EngineSystem {
 
  private:
   friend class HttpRequest;
+  // The curl multi handle, owned.
+  struct Multi;
   Http();
   ~Http() override;
   void Start(const std::shared_ptr<HttpRequest>& request);
   void Remove(HttpRequest* request);
 
-  void* multi_ = nullptr;
+  std::unique_ptr<Multi> multi_;
+  HttpDef def_;
   std::vector<std::shared_ptr<HttpRequest>> active_;
 };
 

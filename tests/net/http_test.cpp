@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <arpa/inet.h>
@@ -24,6 +25,10 @@
 
 namespace vt {
 namespace {
+
+// The chunked reply: pieces with no Content-Length, so only the bytes seen tell its size.
+constexpr std::size_t kChunkBytes = 400;
+constexpr std::size_t kChunks = 5;
 
 // A port on 127.0.0.1 that was free a moment ago and has no listener.
 int ClosedPort() {
@@ -69,6 +74,29 @@ class HttpTest : public ::testing::Test {
       ++packageHits;
       res.set_content(std::string(100000, 'p'), "application/octet-stream");
     });
+    server.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= kChunks * kChunkBytes) {
+          sink.done();
+          return true;
+        }
+        const std::string piece(kChunkBytes, 'c');
+        return sink.write(piece.data(), piece.size());
+      });
+    });
+    server.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("User-Agent"), "text/plain");
+    });
+    // Counts the requests in progress at once: each holds its connection for a moment.
+    server.Get("/busy", [this](const httplib::Request&, httplib::Response& res) {
+      const int now = ++busyNow;
+      int peak = busyPeak.load();
+      while (now > peak && !busyPeak.compare_exchange_weak(peak, now)) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      --busyNow;
+      res.set_content("ok", "text/plain");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     base = "http://127.0.0.1:" + std::to_string(port);
@@ -86,6 +114,8 @@ class HttpTest : public ::testing::Test {
   std::thread thread;
   int port = 0;
   int packageHits = 0;
+  std::atomic<int> busyNow = 0;
+  std::atomic<int> busyPeak = 0;
   std::string base;
 };
 
@@ -122,6 +152,41 @@ TEST_F(HttpTest, FailuresCompleteWithAnErrorAndNeverBlock) {
   pending->Abort();
   EXPECT_TRUE(pending->IsDone());
   EXPECT_EQ(pending->error(), "aborted");
+}
+
+TEST_F(HttpTest, RepliesOverTheLimitFailWhetherTheirSizeIsAnnouncedOrNot) {
+  struct Case {
+    const char* path;
+    std::size_t limit;
+    const char* error;
+  };
+  // /chunked sends 2000 bytes without a Content-Length; /package announces its 100000.
+  const Case cases[] = {
+      {"/chunked", kChunks * kChunkBytes - 1, "reply too large"},
+      {"/chunked", kChunks * kChunkBytes, ""},
+      {"/package", 99999, "reply too large"},
+      {"/package", 100000, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.path) + " within " + std::to_string(k.limit));
+    auto r = Wait(HttpRequest::Get(base + k.path, {.maxReplyBytes = k.limit}));
+    EXPECT_EQ(r->error(), k.error);
+    EXPECT_EQ(r->text().size(), *k.error ? 0 : k.limit) << "a failed reply is not kept in part";
+  }
+}
+
+TEST_F(HttpTest, TheClientSendsItsUserAgentAndCapsTheConnectionsToAHost) {
+  struct Restore {
+    ~Restore() { Http::Instance().Configure({}); }
+  } restore;
+  EXPECT_EQ(Wait(HttpRequest::Get(base + "/agent"))->text(), "vt-engine/1");
+  Http::Instance().Configure({.userAgent = "probe/2", .maxHostConnections = 2});
+  EXPECT_EQ(Wait(HttpRequest::Get(base + "/agent"))->text(), "probe/2");
+
+  std::vector<std::shared_ptr<HttpRequest>> batch;
+  for (int i = 0; i < 3; ++i) batch.push_back(HttpRequest::Get(base + "/busy"));
+  for (auto& r : batch) EXPECT_EQ(Wait(r)->error(), "");
+  EXPECT_LE(busyPeak.load(), 2) << "the third waited for a free connection";
 }
 
 TEST_F(HttpTest, PicturesAreDecodedAndTextIsNot) {
