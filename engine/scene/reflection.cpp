@@ -1,6 +1,6 @@
 #include "engine/scene/reflection.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace vt {
@@ -86,6 +86,23 @@ void CopyFields(const std::function<void(FieldVisitor&)>& reflectDst,
   for (std::size_t i = 0; i < n; ++i) dst.fields[i].ops->copy(dst.fields[i].field, src.fields[i].field, ctx);
 }
 
+namespace {
+// "#RRGGBB" or "#RRGGBBAA" with hex digits only: from_chars takes no sign, space or prefix.
+bool ParseHexColour(std::string_view text, Color& out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  float channels[4] = {1, 1, 1, 1};
+  for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+    const char* first = text.data() + i;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(first, first + 2, value, 16);
+    if (error != std::errc() || end != first + 2) return false;
+    channels[k] = static_cast<float>(value) / 255.0f;
+  }
+  out = {channels[0], channels[1], channels[2], channels[3]};
+  return true;
+}
+}  // namespace
+
 void FieldTraits<Color>::ToJson(const Color& v, Json& out, DumpContext&) { out = Json::array({v.r, v.g, v.b, v.a}); }
 
 void FieldTraits<Color>::FromJson(Color& v, const Json& in, LoadContext& ctx) {
@@ -98,18 +115,8 @@ void FieldTraits<Color>::FromJson(Color& v, const Json& in, LoadContext& ctx) {
     v = {c[0], c[1], c[2], c[3]};
     return;
   }
-  if (in.is_string()) {
-    const std::string s = in.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    const bool ok = s.size() == 7 || s.size() == 9;
-    if (ok && s[0] == '#' &&
-        (s.size() == 7 ? std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3
-                       : std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4)) {
-      v = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-      return;
-    }
-  }
-  detail::TypeError(ctx, "a colour ([r, g, b, a] or \"#RRGGBBAA\")", in);
+  if (in.is_string() && ParseHexColour(in.get_ref<const std::string&>(), v)) return;
+  detail::TypeError(ctx, "a colour ([r, g, b, a], \"#RRGGBB\" or \"#RRGGBBAA\")", in);
 }
 
 }  // namespace vt

@@ -4,14 +4,24 @@
 #include "engine/scene/layers.h"
 #include "tests/engine/engine_fixture.h"
 
+#include <optional>
+
 namespace vt::test {
 namespace {
+
+class Tinted : public Component {
+  VT_COMPONENT(Tinted)
+ public:
+  Color tint{0.1f, 0.2f, 0.3f, 0.4f};
+  void Reflect(FieldVisitor& v) override { v.Field("tint", tint); }
+};
 
 class DataTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     RegisterComponent<Recorder>();
+    RegisterComponent<Tinted>();
     PrefabLibrary::Clear();
   }
 };
@@ -79,6 +89,49 @@ TEST_F(DataTest, ContentErrorsNameTheFileAndPlaceAndNeverStopTheLoad) {
   EXPECT_NE(all.find("bad.json: Bad:NoSuchComponent: unknown component type"), std::string::npos) << all;
   EXPECT_NE(all.find("bad.json: Bad/Kid: \"position\" must be [x, y, z]"), std::string::npos) << all;
   EXPECT_EQ(o->GetComponent<Recorder>()->counter, 0) << "a bad value leaves the default";
+}
+
+TEST_F(DataTest, ColoursAreStrictHexOrNumbersAndABadOneKeepsTheDefault) {
+  const Color unset{0.1f, 0.2f, 0.3f, 0.4f};
+  struct Case {
+    const char* value;
+    std::optional<Color> want;  // none: reported, default kept
+  };
+  const Case cases[] = {
+      {R"("#FF8000")", Color{1, 128 / 255.0f, 0, 1}},
+      {R"("#ff800040")", Color{1, 128 / 255.0f, 0, 64 / 255.0f}},
+      {R"("#00000000")", Color{0, 0, 0, 0}},
+      {"[0.5, 0.25, 1]", Color{0.5f, 0.25f, 1, 1}},
+      {R"("#-1-1-1")", {}},
+      {R"("#+1+2+3")", {}},
+      {R"("# 1 2 3")", {}},
+      {R"("#0x1234")", {}},
+      {R"("#12345G")", {}},
+      {R"("#FF800")", {}},
+      {R"("#FF80000")", {}},
+      {R"("#FFF")", {}},
+      {R"("FF8000")", {}},
+      {R"("")", {}},
+      {R"("#FF8000 ")", {}},
+      {"[1, \"a\", 0]", {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    LoadReport report;
+    const Json node = Json::parse(std::string(R"({"name": "T", "components": [{"type": "Tinted", "tint": )") + k.value + "}]}");
+    SceneObject* o = BuildObject(node, nullptr, report, "tint.json");
+    const Color got = o->GetComponent<Tinted>()->tint;
+    if (k.want) {
+      EXPECT_TRUE(report.ok()) << report.Summary();
+      EXPECT_EQ(got, *k.want);
+    } else {
+      ASSERT_EQ(report.errors.size(), 1u) << report.Summary();
+      EXPECT_NE(report.errors[0].find("tint.json: T:Tinted .tint: expected a colour"), std::string::npos)
+          << report.errors[0];
+      EXPECT_EQ(got, unset);
+    }
+    engine.DestroyImmediate(o);
+  }
 }
 
 }  // namespace
