@@ -1,9 +1,7 @@
 #include "app/game_session.h"
 
-#include "app/autoplay_bot.h"
 #include "app/demo_director.h"
 #include "core/game_clips.h"
-#include "core/game_identity.h"
 #include "core/modules.h"
 #include "core/register_game.h"
 #include "engine/anim/animation_system.h"
@@ -23,7 +21,8 @@
 #include "localization/language_resources.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
-#include "ui/runner_input.h"
+#include "runner/autoplay_bot.h"
+#include "runner/runner_input.h"
 #include "world/create_pool_terrains.h"
 
 namespace vt {
@@ -44,7 +43,6 @@ void MakeEffectsPool(Engine& engine) {
 }  // namespace
 
 GameSession::GameSession(const GameSessionOptions& o) {
-  ApplyGameIdentity();
   std::string error;
   const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
   SetDataDir(dataDir);
@@ -58,7 +56,6 @@ GameSession::GameSession(const GameSessionOptions& o) {
   Modules.LoadDataSave();
 
   DisplayOptions displayOptions;
-  displayOptions.title = kGameTitle;
   displayOptions.width = o.width;
   displayOptions.height = o.height;
   displayOptions.mode = o.mode;
@@ -108,8 +105,6 @@ GameSession::GameSession(const GameSessionOptions& o) {
 }
 
 GameSession::~GameSession() = default;
-
-AutoplayBot* GameSession::bot() const { return bot_.get(); }
 
 RunnerInput* GameSession::runner() const { return engine_ ? engine_->FindObjectOfType<RunnerInput>() : nullptr; }
 
