@@ -71,6 +71,8 @@ class Component : public EngineObject {
   template <class T>
   T* GetComponent() const;
 
+  /// Creation order in this engine (each engine counts from 1), so that runs repeat.
+  std::uint64_t serial() const { return serial_; }
   bool awakened() const { return awakened_; }
   bool started() const { return started_; }
 
@@ -89,6 +91,8 @@ class Component : public EngineObject {
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool destroyed_ = false;
   std::uint64_t serial_ = 0;
+  // The engine frame from which the per-frame hooks run (the one after it became live).
+  std::uint64_t liveFrom_ = 0;
   bool inPhase_[3] = {false, false, false};
   bool listed_[3] = {false, false, false};
 };

@@ -16,9 +16,22 @@ constexpr int kPhaseFixed = 0, kPhaseUpdate = 1, kPhaseLate = 2;
 constexpr std::uint32_t kPhaseHook[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
 }  // namespace
 
+// Counts the walks in progress. While one runs nothing is deleted and no phase list is
+// reshaped: a hook can free neither the list being walked nor the objects it holds.
+class Engine::Walk {
+ public:
+  explicit Walk(Engine& engine) : engine_(engine) { ++engine_.walking_; }
+  ~Walk() { --engine_.walking_; }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+ private:
+  Engine& engine_;
+};
+
 // The live components of one phase, in (execution order, creation order). Additions wait in
 // `pending_` until Refresh so that a list is never changed while it is walked; removals only
-// clear the component's flag and are swept out by Refresh.
+// clear the component's flag and are swept out by Refresh. Refresh never runs during a walk.
 class Engine::PhaseList {
  public:
   explicit PhaseList(int index) : index_(index) {
@@ -61,12 +74,13 @@ class Engine::PhaseList {
       pending_.clear();
     }
   }
+  /// Calls f on every started component that was live before `frame` began.
   template <class F>
-  void Run(F&& f) {
+  void Run(std::uint64_t frame, F&& f) {
     const std::size_t n = items_.size();
     for (std::size_t k = 0; k < n; ++k) {
       Component* c = items_[k];
-      if (c->inPhase_[index_] && c->started_) f(c);
+      if (c->inPhase_[index_] && c->started_ && c->liveFrom_ <= frame) f(c);
     }
   }
   int LiveCount() const {
@@ -95,6 +109,8 @@ Engine::Engine() {
   for (int i = 0; i < 3; ++i) phases_[i] = std::make_unique<PhaseList>(i);
   pendingStarts_.reserve(256);
   destroys_.reserve(256);
+  doomed_.reserve(64);
+  doomedBatch_.reserve(64);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -226,20 +242,25 @@ void CollectTeardown(SceneObject* o, std::vector<SceneObject*>& out) {
 
 void Engine::DestroyNow(SceneObject* object) {
   if (!object || object->tornDown_) return;
+  VT_ASSERT(walking_ == 0, "Engine: DestroyNow of " + object->name_ +
+                               " while a list is being walked; hooks call Destroy or DestroyImmediate");
   std::vector<SceneObject*> tree;
   CollectTeardown(object, tree);
-  // Callbacks first, while every object of the tree still exists.
-  for (SceneObject* o : tree) {
-    o->tornDown_ = true;
-    for (std::size_t i = 0; i < o->components_.size(); ++i) DeactivateComponent(o->components_[i]);
-    o->activeInHierarchy_ = false;
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i];
-      if (c->destroyed_) continue;
-      if (c->awakened_) c->OnDestroy();
-      ForgetComponent(c);
+  {
+    // Callbacks first, while every object of the tree still exists; what they destroy waits.
+    Walk walk(*this);
+    for (SceneObject* o : tree) {
+      o->tornDown_ = true;
+      for (std::size_t i = 0; i < o->components_.size(); ++i) DeactivateComponent(o->components_[i]);
+      o->activeInHierarchy_ = false;
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i];
+        if (c->destroyed_) continue;
+        if (c->awakened_) c->OnDestroy();
+        ForgetComponent(c);
+      }
+      for (EngineSystem* s : systems_) s->OnObjectDestroyed(o);
     }
-    for (EngineSystem* s : systems_) s->OnObjectDestroyed(o);
   }
   for (auto& p : phases_) p->Refresh();
   // Detach and delete.
@@ -251,7 +272,36 @@ void Engine::DestroyNow(SceneObject* object) {
   DeleteTree(object);
 }
 
-void Engine::DestroyImmediate(SceneObject* object) { DestroyNow(object); }
+void Engine::DestroyImmediate(SceneObject* object) {
+  if (!object || object->tornDown_) return;
+  if (walking_ == 0) {
+    DestroyNow(object);
+    FlushDoomed();
+    return;
+  }
+  // A walk may hold the object or its components: it leaves the scene now (no more hooks,
+  // timed calls or routines) and is deleted in the frame's destroy sweep.
+  object->destroyPending_ = true;
+  doomed_.emplace_back(object);
+  object->SetActive(false);
+  std::vector<SceneObject*> tree;
+  CollectTeardown(object, tree);
+  for (SceneObject* o : tree)
+    for (Component* c : o->components_) {
+      invokes_.Cancel(c, -1);
+      routines_.StopAllOf(c);
+    }
+}
+
+void Engine::FlushDoomed() {
+  // Their teardown may doom more objects; those go in the next round.
+  while (!doomed_.empty()) {
+    doomedBatch_.swap(doomed_);
+    for (Ref<SceneObject>& r : doomedBatch_)
+      if (SceneObject* o = r.get()) DestroyNow(o);
+    doomedBatch_.clear();
+  }
+}
 
 void Engine::ForgetComponent(Component* c) {
   c->destroyed_ = true;
@@ -273,9 +323,12 @@ void Engine::DeleteTree(SceneObject* object) {
 
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
-  DeactivateComponent(c);
-  if (c->awakened_) c->OnDestroy();
-  ForgetComponent(c);
+  {
+    Walk walk(*this);
+    DeactivateComponent(c);
+    if (c->awakened_) c->OnDestroy();
+    ForgetComponent(c);
+  }
   for (auto& p : phases_) p->Refresh();
   SceneObject* o = c->owner_;
   std::erase(o->components_, c);
@@ -298,9 +351,11 @@ void Engine::RunDestroys() {
     if (SceneObject* o = d.object.get()) DestroyNow(o);
     else if (Component* c = d.component.get()) DestroyComponentNow(c);
   }
+  FlushDoomed();
 }
 
 void Engine::UnloadSceneObjects(const SceneObject* keep) {
+  VT_ASSERT(walking_ == 0, "Engine: a scene unload while a list is being walked; hooks call LoadScene");
   std::vector<Ref<SceneObject>> doomed;
   for (SceneObject* r : roots_)
     if (r != keep && !r->persistent_) doomed.emplace_back(r);
@@ -349,6 +404,7 @@ void Engine::RefreshHierarchyActive(SceneObject* object, bool parentActive) {
   if (object->building_ || object->tornDown_) return;
   const bool now = parentActive && object->activeSelf_;
   if (now == object->activeInHierarchy_) return;
+  Walk walk(*this);
   object->activeInHierarchy_ = now;
   // Indexed loops: a hook may add components or children while this runs.
   for (std::size_t i = 0; i < object->components_.size(); ++i) {
@@ -363,6 +419,7 @@ void Engine::RefreshHierarchyActive(SceneObject* object, bool parentActive) {
 void Engine::ActivateComponent(Component* c) {
   SceneObject* o = c->owner_;
   if (c->destroyed_ || !o->activeInHierarchy_ || o->building_) return;
+  Walk walk(*this);
   if (!c->awakened_) {
     c->awakened_ = true;
     c->Awake();
@@ -370,6 +427,7 @@ void Engine::ActivateComponent(Component* c) {
   }
   if (!c->enabled_ || c->live_) return;
   c->live_ = true;
+  c->liveFrom_ = frame_ + 1;
   const std::uint32_t hooks = c->Type().hooks;
   for (int p = 0; p < 3; ++p)
     if (hooks & kPhaseHook[p]) phases_[p]->Add(c);
@@ -382,6 +440,7 @@ void Engine::ActivateComponent(Component* c) {
 
 void Engine::DeactivateComponent(Component* c) {
   if (!c->live_) return;
+  Walk walk(*this);
   c->live_ = false;
   for (auto& p : phases_) p->Remove(c);
   c->OnDisable();
@@ -393,6 +452,8 @@ void Engine::OnComponentEnabledChanged(Component* c) {
 }
 
 void Engine::RunPendingStarts() {
+  Walk walk(*this);
+  // Indexed: a Start may create objects, whose Starts join this pass.
   for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
     Component* c = pendingStarts_[i].get();
     if (!c) continue;
@@ -410,7 +471,17 @@ void Engine::AddSystem(EngineSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+  VT_ASSERT(walking_ == 0, "Engine: RemoveSystem while a list is being walked; remove systems between frames");
+  std::erase(systems_, system);
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+  // Indexed over the systems of the frame's start: a hook may add one (it runs from the next call).
+  const std::size_t n = systems_.size();
+  for (std::size_t i = 0; i < n; ++i) f(systems_[i]);
+}
 
 void Engine::Tick(double realDeltaSeconds) {
   const double real = std::max(0.0, realDeltaSeconds);
@@ -422,54 +493,66 @@ void Engine::Tick(double realDeltaSeconds) {
   Time::time += scaled;
   ++Time::frameCount;
 
-  // 1. input
-  for (EngineSystem* s : systems_) s->PollInput();
+  ++frame_;
 
-  // 2. starts
-  RunPendingStarts();
+  {
+    Walk walk(*this);
+    // 1. input
+    ForEachSystem([](EngineSystem* s) { s->PollInput(); });
+    // 2. starts
+    RunPendingStarts();
+  }
   for (auto& p : phases_) p->Refresh();
 
-  // 3. physics steps
-  const double step = Time::fixedDeltaTime;
-  accumulator_ += scaled;
-  int steps = 0;
-  const float frameDelta = Time::deltaTime;
-  const double frameTime = Time::time;
-  while (step > 0 && accumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
-    Time::inFixedStep = true;
-    Time::deltaTime = static_cast<float>(step);
-    Time::time = Time::fixedTime + step;
-    phases_[kPhaseFixed]->Run([](Component* c) { c->FixedUpdate(); });
-    for (EngineSystem* s : systems_) s->FixedStep(static_cast<float>(step));
-    Time::fixedTime += step;
-    ++Time::fixedStepCount;
-    routines_.ResumeFixedStepWaits();
-    Time::inFixedStep = false;
-    accumulator_ -= step;
-    ++steps;
+  {
+    Walk walk(*this);
+    // 3. physics steps
+    const double step = Time::fixedDeltaTime;
+    accumulator_ += scaled;
+    int steps = 0;
+    const float frameDelta = Time::deltaTime;
+    const double frameTime = Time::time;
+    const float stepDelta = static_cast<float>(step);
+    while (step > 0 && accumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+      Time::inFixedStep = true;
+      Time::deltaTime = stepDelta;
+      Time::time = Time::fixedTime + step;
+      phases_[kPhaseFixed]->Run(frame_, [](Component* c) { c->FixedUpdate(); });
+      ForEachSystem([stepDelta](EngineSystem* s) { s->FixedStep(stepDelta); });
+      Time::fixedTime += step;
+      ++Time::fixedStepCount;
+      routines_.ResumeFixedStepWaits();
+      Time::inFixedStep = false;
+      accumulator_ -= step;
+      ++steps;
+    }
+    // A frame clamped to the limit can leave more than fits in one frame; keep the backlog
+    // bounded so that a slow machine never spirals.
+    accumulator_ = std::min(accumulator_, step * kMaxFixedStepsPerFrame);
+    Time::deltaTime = frameDelta;
+    Time::time = frameTime;
+
+    // 4. update
+    phases_[kPhaseUpdate]->Run(frame_, [](Component* c) { c->Update(); });
+
+    // 5. timed calls and routines
+    invokes_.RunDue(Time::time);
+    routines_.ResumeFrameWaits();
+
+    // 6. late update and animation
+    phases_[kPhaseLate]->Run(frame_, [](Component* c) { c->LateUpdate(); });
+    ForEachSystem([](EngineSystem* s) { s->AdvanceAnimation(); });
+
+    // 7. output
+    ForEachSystem([](EngineSystem* s) { s->Render(); });
+    ForEachSystem([](EngineSystem* s) { s->UpdateAudio(); });
   }
-  // A frame clamped to the limit can leave more than fits in one frame; keep the backlog
-  // bounded so that a slow machine never spirals.
-  accumulator_ = std::min(accumulator_, step * kMaxFixedStepsPerFrame);
-  Time::deltaTime = frameDelta;
-  Time::time = frameTime;
 
-  // 4. update
-  phases_[kPhaseUpdate]->Run([](Component* c) { c->Update(); });
-
-  // 5. timed calls and routines
-  invokes_.RunDue(Time::time);
-  routines_.ResumeFrameWaits();
-
-  // 6. late update and animation
-  phases_[kPhaseLate]->Run([](Component* c) { c->LateUpdate(); });
-  for (EngineSystem* s : systems_) s->AdvanceAnimation();
-
-  // 7. output, destroys, scene changes
-  for (EngineSystem* s : systems_) s->Render();
-  for (EngineSystem* s : systems_) s->UpdateAudio();
+  // 7. destroys (with those asked for immediately during the frame), then the scene change,
+  // whose teardown may doom more.
   RunDestroys();
   scenes_->EndOfFrame();
+  FlushDoomed();
 }
 
 Engine::Stats Engine::stats() const {

@@ -4,13 +4,22 @@
 //
 // One frame (Tick):
 //   1. systems poll input and window events
-//   2. pending Starts (then the per-phase lists take in what was enabled)
-//   3. while enough scaled time has built up and fewer than 8 ran this frame: FixedUpdate on
-//      every live component, one physics step (systems), fixed-step routine waits
+//   2. pending Starts (with those of objects these Starts create)
+//   3. while enough scaled time has built up and fewer than 8 ran this frame: FixedUpdate,
+//      one physics step with its contact and trigger hooks (systems), fixed-step routine waits
 //   4. Update
 //   5. timed calls due, then routines due
-//   6. LateUpdate, then systems advance animation
-//   7. systems render and update audio; deferred destroys; a requested scene load
+//   6. LateUpdate, then systems advance animation (and its events)
+//   7. systems render and update audio; the destroy sweep (due Destroys, then what
+//      DestroyImmediate was given during the frame); the scene change asked for
+// A component that becomes live during a frame (created, activated, enabled) gets its first
+// FixedUpdate, Update and LateUpdate the next frame; its Start comes first.
+//
+// Walking guard: while the engine walks a list (steps 1 to 7 and the activation or teardown
+// hooks it calls outside a frame), nothing is deleted. DestroyImmediate from a hook makes the
+// object inactive at once and deletes it in the destroy sweep; LoadSceneNow from a hook waits
+// for the frame's end like LoadScene; DestroyNow, UnloadSceneObjects and RemoveSystem assert.
+// docs/engine.md has the details.
 
 #include "engine/scene/scene_object.h"
 #include "engine/time/invoke_scheduler.h"
@@ -63,7 +72,9 @@ class Engine {
   /// the object's timed calls and routines then.
   void Destroy(SceneObject* object, float delay = 0);
   void Destroy(Component* component, float delay = 0);
-  /// Destroys at once; only for code that owns the object and walks no list (tools, tests).
+  /// Destroys at once, outside a frame (tools, tests). From a hook (while the engine walks a
+  /// list) the object goes inactive at once, its timed calls and routines end, and it is
+  /// deleted in this frame's destroy sweep.
   void DestroyImmediate(SceneObject* object);
   void DontDestroyOnLoad(SceneObject* object);
 
@@ -87,6 +98,10 @@ class Engine {
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
 
+  /// True while the engine walks one of its lists (phases, pending Starts, systems and their
+  /// contacts, timed calls, routines, activation, a teardown): nothing may be deleted then.
+  bool walking() const { return walking_ > 0; }
+
   InvokeScheduler& invokes() { return invokes_; }
   RoutineScheduler& routines() { return routines_; }
   SceneManager& scenes() { return *scenes_; }
@@ -105,18 +120,23 @@ class Engine {
   void OnComponentEnabledChanged(Component* c);
   void ActivateBuilt(SceneObject* root);
   SceneObject* CreateBuilding(std::string name, SceneObject* parent);
+  /// Deletes the object and its children now; asserts while the engine walks a list.
   void DestroyNow(SceneObject* object);
   void UnloadSceneObjects(const SceneObject* keep);
 
  private:
   friend class SceneObject;
   class PhaseList;
+  class Walk;
 
   void RefreshHierarchyActive(SceneObject* object, bool parentActive);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void RunPendingStarts();
   void RunDestroys();
+  void FlushDoomed();
+  template <class F>
+  void ForEachSystem(F&& f);
   void DestroyComponentNow(Component* c);
   void DeleteTree(SceneObject* object);
   void ForgetComponent(Component* c);
@@ -133,12 +153,18 @@ class Engine {
   };
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingDestroy> dueDestroys_;
+  // DestroyImmediate asked for while walking: deleted in the destroy sweep.
+  std::vector<Ref<SceneObject>> doomed_;
+  std::vector<Ref<SceneObject>> doomedBatch_;
   std::vector<EngineSystem*> systems_;
   InvokeScheduler invokes_;
   RoutineScheduler routines_;
   std::unique_ptr<SceneManager> scenes_;
   double accumulator_ = 0;
   std::uint64_t nextSerial_ = 1;
+  // Frames ticked so far; a component that becomes live during frame n runs from frame n + 1.
+  std::uint64_t frame_ = 0;
+  int walking_ = 0;
   int objectCount_ = 0;
   int componentCount_ = 0;
   bool shuttingDown_ = false;

@@ -52,6 +52,45 @@ TEST_F(HookOrderTest, ObjectCreatedDuringUpdateGetsStartAndUpdateNextFrame) {
   EXPECT_EQ(Journal(), (Hooks{"c.Start", "c.FixedUpdate", "c.Update", "c.LateUpdate"}));
 }
 
+TEST_F(HookOrderTest, ObjectsCreatedOrReactivatedDuringAFrameBeginTheirFramesTheNext) {
+  // Its Start creates a child; its Update (earlier than the toggled one) deactivates and
+  // reactivates a started neighbour.
+  class Maker : public Component {
+    VT_COMPONENT(Maker)
+   public:
+    Ref<SceneObject> toggled;
+    void Start() override {
+      SceneObject* o = Engine::Current().CreateObject("Kid");
+      o->SetActive(false);
+      auto* kid = o->AddComponent<Recorder>();
+      kid->label = "kid";
+      kid->recordFrames = true;
+      o->SetActive(true);
+    }
+    void Update() override {
+      if (toggledOnce) return;
+      toggledOnce = true;
+      toggled->SetActive(false);
+      toggled->SetActive(true);
+    }
+    bool toggledOnce = false;
+  };
+  auto* maker = engine.CreateObject("M")->AddComponent<Maker>();
+  SceneObject* t = engine.CreateObject("T");
+  auto* r = t->AddComponent<Recorder>();
+  r->label = "t";
+  r->recordFrames = true;
+  maker->toggled = t;
+  Journal().clear();
+  Frames(1, 0.02);
+  EXPECT_EQ(Journal(), (Hooks{"kid.Awake", "kid.OnEnable", "t.Start", "kid.Start", "t.FixedUpdate", "t.OnDisable",
+                              "t.OnEnable"}));
+  Journal().clear();
+  Frames(1, 0.02);
+  EXPECT_EQ(Journal(), (Hooks{"t.FixedUpdate", "kid.FixedUpdate", "t.Update", "kid.Update", "t.LateUpdate",
+                              "kid.LateUpdate"}));
+}
+
 TEST_F(HookOrderTest, InactiveObjectAwakesOnFirstActivationOnly) {
   SceneObject* o = engine.CreateObject("A");
   o->SetActive(false);

@@ -1,5 +1,6 @@
 // Contacts: when enter and exit are reported, with which points, to whom and in which order.
 
+#include "engine/scene/scene_manager.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace vt::test {
@@ -246,6 +247,52 @@ TEST_F(ContactTest, SleepingBodyStaysPutYetHearsWhatItIsTeleportedInto) {
   EXPECT_FALSE(rb->IsSleeping());
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
   EXPECT_EQ(Take(), (Lines{"crate.Exit:Wall", "crate.Enter:Ground"}));
+}
+
+TEST_F(ContactTest, AContactHookThatDestroysOrLoadsAtOnceLeavesTheRestToTheFrameEnd) {
+  // Ends the contact's two objects at once, or changes the scene at once.
+  class Breaker : public Component {
+    VT_COMPONENT(Breaker)
+   public:
+    bool load = false;
+    void OnCollisionEnter(const Collision& c) override { Break(c.gameObject); }
+    void OnTriggerEnter(Collider& other) override { Break(other.gameObject()); }
+
+   private:
+    void Break(SceneObject* other) {
+      Engine& e = Engine::Current();
+      if (load) {
+        EXPECT_TRUE(e.scenes().LoadSceneNow("Empty"));
+      } else {
+        e.DestroyImmediate(other);
+        e.DestroyImmediate(gameObject());
+      }
+      Journal().push_back("broke " + gameObject()->name());
+    }
+  };
+  engine.scenes().Register("Empty", [](SceneBuild&) {});
+  for (const bool load : {false, true}) {
+    for (const bool trigger : {false, true}) {
+      SCOPED_TRACE(std::string(load ? "load" : "destroy") + (trigger ? " from a trigger" : " from a collision"));
+      SceneObject* ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), trigger);
+      ground->AddComponent<Breaker>()->load = load;
+      Log(ground, "ground");
+      SceneObject* crate = Crate("Crate", Vec3(0, 0.6f, 0));
+      Log(crate, "crate");
+      Ref<SceneObject> groundRef = ground, crateRef = crate;
+      for (int i = 0; i < 30 && Journal().empty(); ++i) Steps(1);
+      const Lines lines = Take();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.front(), "broke Ground");
+      // Torn down ones hear nothing more; a scene change waits, so the contact goes on being told.
+      if (!load) EXPECT_EQ(lines.size(), 1u);
+      else EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ground."); }));
+      EXPECT_FALSE(groundRef);
+      EXPECT_FALSE(crateRef);
+      Steps(2);
+      EXPECT_EQ(Take(), Lines{});
+    }
+  }
 }
 
 }  // namespace
