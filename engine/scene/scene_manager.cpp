@@ -84,7 +84,8 @@ std::shared_ptr<const SceneLoadOperation> SceneManager::LoadSceneAsync(const std
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
   if (!Begin(name, 0)) return false;
-  EndOfFrame();
+  // From a hook the engine is walking its lists: the scene changes at the frame's end.
+  if (!engine_.walking()) EndOfFrame();
   return true;
 }
 
