@@ -53,14 +53,14 @@ int Component::MethodIndex(std::string_view method) const {
 void Component::Invoke(std::string_view method, float delay) {
   const int index = MethodIndex(method);
   if (destroyed_) return;
-  Engine::Current().invokes().Schedule(this, index, Time::time + std::max(0.0f, delay), 0);
+  Engine::Current().invokes().Schedule(this, index, Time::time, delay, 0);
 }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
   VT_ASSERT(rate > 0, "InvokeRepeating needs a positive rate");
   const int index = MethodIndex(method);
   if (destroyed_) return;
-  Engine::Current().invokes().Schedule(this, index, Time::time + std::max(0.0f, delay), rate);
+  Engine::Current().invokes().Schedule(this, index, Time::time, delay, rate);
 }
 
 void Component::CancelInvoke(std::string_view method) {

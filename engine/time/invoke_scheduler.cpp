@@ -6,8 +6,8 @@
 
 namespace vt {
 
-void InvokeScheduler::Schedule(Component* owner, int method, double due, float rate) {
-  entries_.push_back({due, nextSeq_++, rate, Ref<Component>(owner), owner, method, false});
+void InvokeScheduler::Schedule(Component* owner, int method, double now, double delay, float rate) {
+  entries_.push_back({now + std::max(0.0, delay), now, nextSeq_++, rate, Ref<Component>(owner), owner, method, false});
 }
 
 void InvokeScheduler::Cancel(const Component* owner, int method) {
@@ -32,7 +32,7 @@ void InvokeScheduler::RunDue(double now) {
   due_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    if (!e.cancelled && e.due <= now && e.seq < passSeq) due_.push_back(i);
+    if (!e.cancelled && e.due <= now && now > e.armedAt && e.seq < passSeq) due_.push_back(i);
   }
   std::sort(due_.begin(), due_.end(), [this](std::size_t a, std::size_t b) {
     const Entry& x = entries_[a];
@@ -51,6 +51,7 @@ void InvokeScheduler::RunDue(double now) {
     const int method = e.method;
     if (e.rate > 0) {
       e.due += e.rate;
+      e.armedAt = now;
       e.seq = nextSeq_++;
     } else {
       e.cancelled = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Timed calls by name. They run on scaled time, keep firing while their object is inactive
 // and die with it. Due calls run in order of due time, then of scheduling; a repeating call
-// fires at most once per frame and keeps its rhythm (next due = previous due + rate).
+// fires at most once per frame and keeps its rhythm (next due = previous due + rate). A call
+// runs only once the scaled clock has moved past the moment it was scheduled (or last fired),
+// so that nothing runs while time is frozen, not even a call with no delay.
 
 #include "engine/scene/object.h"
 
@@ -14,7 +16,9 @@ class Component;
 
 class InvokeScheduler {
  public:
-  void Schedule(Component* owner, int method, double due, float rate);
+  /// Calls `method` of `owner` `delay` scaled seconds after `now`, then every `rate` seconds
+  /// when rate is positive.
+  void Schedule(Component* owner, int method, double now, double delay, float rate);
   /// method -1 cancels every call of the owner.
   void Cancel(const Component* owner, int method);
   bool IsPending(const Component* owner, int method) const;
@@ -26,6 +30,7 @@ class InvokeScheduler {
  private:
   struct Entry {
     double due;
+    double armedAt;  // clock when scheduled or last fired: the call waits for the clock to pass it
     std::uint64_t seq;
     float rate;  // <= 0: once
     Ref<Component> owner;

@@ -113,7 +113,10 @@ void RoutineScheduler::SetWait(RoutineRecord* r, WaitKind kind, double value) {
   r->kind = kind;
   r->pred = nullptr;
   switch (kind) {
-    case WaitKind::kSeconds: r->until = Time::time + value; break;
+    case WaitKind::kSeconds:
+      r->until = Time::time + value;
+      r->from = Time::time;
+      break;
     case WaitKind::kSecondsRealtime: r->until = Time::unscaledTime + value; break;
     case WaitKind::kFrames: r->frame = Time::frameCount + static_cast<long long>(value); break;
     case WaitKind::kFixedSteps: r->steps = static_cast<int>(value); break;
@@ -165,7 +168,8 @@ void RoutineScheduler::ResumeFrameWaits() {
     bool due = false;
     switch (r->kind) {
       case WaitKind::kNone: due = true; break;
-      case WaitKind::kSeconds: due = Time::time >= r->until; break;
+      // Even a wait of 0 needs the scaled clock to move: frozen time holds every scaled wait.
+      case WaitKind::kSeconds: due = Time::time >= r->until && Time::time > r->from; break;
       case WaitKind::kSecondsRealtime: due = Time::unscaledTime >= r->until; break;
       case WaitKind::kFrames: due = Time::frameCount >= r->frame; break;
       case WaitKind::kUntil: due = r->pred && r->pred(r->predArg); break;

@@ -18,6 +18,7 @@ struct RoutineRecord {
   bool hasOwner = false;
   WaitKind kind = WaitKind::kNone;
   double until = 0;          // seconds waits: the clock value to reach
+  double from = 0;           // seconds waits: the clock when the wait began, which must move on
   long long frame = 0;       // frame waits: the frame to reach
   int steps = 0;             // fixed-step waits: steps still to go
   bool (*pred)(void*) = nullptr;

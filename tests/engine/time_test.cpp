@@ -136,6 +136,10 @@ class Waiter : public Component {
     co_await Child();
     Journal().push_back("parent");
   }
+  Routine ZeroSeconds() {
+    co_await WaitSeconds(0);
+    Journal().push_back("zero seconds");
+  }
   Routine Realtime() {
     co_await WaitSecondsRealtime(0.05f);
     Journal().push_back("realtime");
@@ -171,6 +175,29 @@ TEST_F(TimeTest, PausedRoutinesWaitOnlyForUnscaledWaits) {
   w->StartRoutine(w->Realtime());
   Frames(30);
   EXPECT_EQ(Journal(), (Hooks{"seconds start", "realtime"}));
+}
+
+TEST_F(TimeTest, FrozenTimeHoldsEvenZeroDelayCallsAndWaitsUntilTheClockMoves) {
+  Recorder* r = MakeRecorder();  // frame 1
+  auto* w = engine.CreateObject("W")->AddComponent<Waiter>();
+  Time::timeScale = 0;
+  r->Invoke("Ping", 0);
+  w->StartRoutine(w->ZeroSeconds());
+  w->StartRoutine(w->Frames3());
+  Frames(5);  // frames 2..6
+  EXPECT_EQ(Journal(), (Hooks{"frames 4"})) << "frame waits still run";
+  Journal().clear();
+  Time::timeScale = 1;
+  Frames(1);
+  EXPECT_EQ(Journal(), (Hooks{"r.Ping", "zero seconds"})) << "both in the first frame that moves the clock";
+
+  // A fast repeating call that fell behind does not catch up while paused.
+  Journal().clear();
+  r->InvokeRepeating("Pong", 0, 0.001f);
+  Frames(2);
+  Time::timeScale = 0;
+  Frames(3);
+  EXPECT_EQ(Journal(), (Hooks{"r.Pong", "r.Pong"}));
 }
 
 TEST_F(TimeTest, RoutinesRunWhileInactiveAndEndWithTheirObjectOrWhenStopped) {
