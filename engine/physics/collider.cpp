@@ -10,10 +10,6 @@
 
 namespace vt {
 
-namespace {
-std::uint64_t g_nextOrder = 1;
-}
-
 Vec3 Collision::MeanPoint() const {
   if (contactCount == 0) return Vec3(0);
   Vec3 sum(0);
@@ -21,7 +17,7 @@ Vec3 Collision::MeanPoint() const {
   return sum / static_cast<float>(contactCount);
 }
 
-Collider::Collider() : order_(g_nextOrder++) {}
+Collider::Collider() = default;
 
 Collider::~Collider() {
   if (system_) system_->RemoveCollider(this);

@@ -53,8 +53,9 @@ class Collider : public Component {
   WorldBox ComputeWorldBox() const;
 
   bool inWorld() const { return system_ != nullptr; }
-  /// Order of creation; breaks ties wherever the physics world must choose an order.
-  std::uint64_t order() const { return order_; }
+  /// Order of creation in this engine (the component serial); breaks ties wherever the
+  /// physics world must choose an order, the same in every run.
+  std::uint64_t order() const { return serial(); }
 
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
@@ -89,7 +90,6 @@ class Collider : public Component {
   int syncedLayer_ = 0;
   bool syncedTrigger_ = false;
   bool shapeChanged_ = true;
-  std::uint64_t order_ = 0;
 };
 
 }  // namespace vt

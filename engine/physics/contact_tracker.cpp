@@ -55,7 +55,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher) {
       if (!c0 || !c1 || c0 == c1) continue;
       // The parts of a body share one Bullet object: the matrix is applied per collider here.
       if (!(LayerMatrix::CollidesWith(c0->syncedLayer_) & (1u << c1->syncedLayer_))) continue;
-      const bool zeroFirst = c0->order_ < c1->order_;
+      const bool zeroFirst = c0->order() < c1->order();
       Collider* a = zeroFirst ? c0 : c1;
       Collider* b = zeroFirst ? c1 : c0;
       Pair* pair = nullptr;
@@ -66,8 +66,8 @@ void ContactTracker::Gather(btDispatcher& dispatcher) {
         pair = &found_.back();
         pair->a = a;
         pair->b = b;
-        pair->keyA = a->order_;
-        pair->keyB = b->order_;
+        pair->keyA = a->order();
+        pair->keyB = b->order();
         pair->trigger = a->syncedTrigger_ || b->syncedTrigger_;
       }
       if (pair->count == Collision::kMaxContacts) continue;

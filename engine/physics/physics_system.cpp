@@ -412,7 +412,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3&
     if (!RayMeetsBounds(c->box_, origin, inv, length)) continue;
     RayBoxHit h;
     if (!RayBox(c->box_, origin, d, length, h)) continue;
-    if (!best || h.distance < bestHit.distance || (h.distance == bestHit.distance && c->order_ < best->order_)) {
+    if (!best || h.distance < bestHit.distance || (h.distance == bestHit.distance && c->order() < best->order())) {
       best = c;
       bestHit = h;
     }

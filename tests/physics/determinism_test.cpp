@@ -85,5 +85,24 @@ TEST(PhysicsDeterminism, TenSecondsHashTheSameTwice) {
   EXPECT_EQ(first, second);
 }
 
+TEST(PhysicsDeterminism, EachEngineCountsItsCollidersAfresh) {
+  // Runs in one process order their colliders as runs in separate processes do.
+  auto orders = [] {
+    Engine engine;
+    PhysicsSystem physics(engine);
+    std::vector<std::uint64_t> out;
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* o = engine.CreateObject("Box");
+      o->AddComponent<EventHash>();
+      out.push_back(Physics::CreateBox(o, {.size = Vec3(1)})->order());
+    }
+    return out;
+  };
+  const std::vector<std::uint64_t> first = orders();
+  EXPECT_EQ(orders(), first);
+  EXPECT_LT(first[0], first[1]);
+  EXPECT_LT(first[1], first[2]);
+}
+
 }  // namespace
 }  // namespace vt::test
