@@ -46,10 +46,18 @@ bool AttachesToPrevious(char32_t c) {
 
 bool IsBreakingSpace(char32_t c) { return c == ' ' || c == '\t' || In(c, 0x2000, 0x200A) || c == 0x3000 || c == 0x1680; }
 
+bool IsHangul(char32_t c) {
+  return In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xA960, 0xA97F) || In(c, 0xAC00, 0xD7FF) ||
+         In(c, 0xFFA0, 0xFFDC);
+}
+
 bool IsCjk(char32_t c) {
+  // Korean is written with spaces between words and breaks only there, as Korean interfaces
+  // do; its syllables and jamo inside the ranges below are left out.
+  if (IsHangul(c)) return false;
   return In(c, 0x2E80, 0x2FFF) || In(c, 0x3001, 0x303F) || In(c, 0x3040, 0x30FF) || In(c, 0x3100, 0x31FF) ||
-         In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xAC00, 0xD7AF) || In(c, 0xF900, 0xFAFF) ||
-         In(c, 0xFF00, 0xFFEF) || In(c, 0x20000, 0x3FFFF);
+         In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) || In(c, 0xF900, 0xFAFF) || In(c, 0xFF00, 0xFFEF) ||
+         In(c, 0x20000, 0x3FFFF);
 }
 
 bool ForbidsBreakBefore(char32_t c) {

@@ -26,8 +26,11 @@ BidiClass BidiClassOf(char32_t c);
 bool AttachesToPrevious(char32_t c);
 /// Spaces that separate words (a line may break after them; they hang at a line's end).
 bool IsBreakingSpace(char32_t c);
-/// Ideographs, kana, Hangul and full-width forms: a line may break between any two of them.
+/// Ideographs, kana and full-width forms: a line may break between any two of them. Not
+/// Hangul: Korean breaks at spaces, like Latin.
 bool IsCjk(char32_t c);
+/// Hangul syllables and jamo (conjoining, compatibility and half-width).
+bool IsHangul(char32_t c);
 /// Closing punctuation and small kana that must not start a line.
 bool ForbidsBreakBefore(char32_t c);
 /// Opening punctuation that must not end a line.

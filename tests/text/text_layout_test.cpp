@@ -111,6 +111,57 @@ TEST_F(TextLayoutTest, WrappingBreaksBetweenWordsAndCutsOnlyWordsLongerThanTheLi
   EXPECT_EQ(cut.glyphs.size(), 20u) << "cutting a word loses no letter";
 }
 
+TEST_F(TextLayoutTest, KoreanWrapsAtSpacesWhileHanAndKanaBreakBetweenCharacters) {
+  const auto korean = Font::FromName("NotoSansCJK-Bold.ttc#1@Hang");
+  const auto japanese = Font::FromName("NotoSansCJK-Bold.ttc#0@Jpan");
+  ASSERT_TRUE(korean && korean->ok() && japanese && japanese->ok()) << "the CJK faces are installed with the game's fonts";
+  // The first glyph of each line, by source byte.
+  const auto lineStarts = [](const TextLayout& l) {
+    std::vector<std::uint32_t> starts;
+    for (std::size_t i = 0; i < l.lines.size(); ++i) {
+      const float top = l.lines[i].top - 1;
+      const float next = i + 1 < l.lines.size() ? l.lines[i + 1].top - 1 : 1e9f;
+      const LaidGlyph* first = nullptr;
+      for (const LaidGlyph& g : l.glyphs)
+        if (g.rect.y >= top && g.rect.y < next && (!first || g.rect.x < first->rect.x)) first = &g;
+      if (first) starts.push_back(first->sourceByte);
+    }
+    return starts;
+  };
+  const auto wordStarts = [](const std::string& text) {
+    std::vector<std::uint32_t> starts{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ') starts.push_back(static_cast<std::uint32_t>(i + 1));
+    return starts;
+  };
+  TextStyle style;
+  style.wrap = true;
+
+  // "Hello everyone, nice to meet you, run with us today": Hangul words of three syllables
+  // (nine bytes each) or more.
+  style.font = korean.get();
+  const std::string hangul = "안녕하세요 여러분 반갑습니다 오늘도 함께 달려요";
+  const float oneLine = Lay(hangul, style, {2000, 200}).size.x;
+  for (const float share : {0.3f, 0.45f, 0.6f}) {
+    const TextLayout l = Lay(hangul, style, {oneLine * share, 600});
+    ASSERT_GE(l.lines.size(), 2u) << share;
+    const auto words = wordStarts(hangul);
+    for (std::uint32_t start : lineStarts(l))
+      EXPECT_NE(std::find(words.begin(), words.end(), start), words.end())
+          << "a Korean line starts inside a word at byte " << start << " (box " << share << ")";
+  }
+  // Compatibility jamo behave as syllables do.
+  const std::string jamo = "ㅋㅋㅋㅋㅋㅋㅋㅋ ㅎㅎㅎㅎㅎㅎㅎㅎ";
+  const TextLayout jamoLines = Lay(jamo, style, {Lay(jamo, style, {2000, 200}).size.x * 0.7f, 600});
+  EXPECT_EQ(lineStarts(jamoLines), (std::vector<std::uint32_t>{0, 25}));
+
+  // Kana and Han without spaces still break between any two characters.
+  style.font = japanese.get();
+  const std::string kana = "きょうもいっしょにはしろうよ日本語の文章です";
+  const TextLayout kanaLines = Lay(kana, style, {Lay(kana, style, {2000, 200}).size.x * 0.4f, 600});
+  EXPECT_GE(kanaLines.lines.size(), 3u);
+}
+
 TEST_F(TextLayoutTest, BestFitShrinksToTheLargestSizeThatFits) {
   TextStyle style;
   style.bestFit = true;
