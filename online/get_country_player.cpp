@@ -10,15 +10,24 @@
 #include "online/geocoding_reply.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace vt {
 
 namespace {
+// A coordinate as the service reads it: plain decimal with a point, never an exponent, and as
+// many digits as tell the float apart (to_chars ignores the locale). Whole degrees keep ".0";
+// a position that is not a number sends the origin.
 std::string Decimal(float v) {
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : std::string("0");
+  if (!std::isfinite(v)) return "0.0";
+  char buf[64];
+  // Adding zero turns -0 into 0.
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v + 0.0f, std::chars_format::fixed);
+  if (ec != std::errc()) return "0.0";
+  std::string out(buf, p);
+  if (out.find('.') == std::string::npos) out += ".0";
+  return out;
 }
 }  // namespace
 

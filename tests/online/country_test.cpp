@@ -13,6 +13,7 @@
 
 #include <httplib.h>
 
+#include <cmath>
 #include <thread>
 
 namespace vt::test {
@@ -147,6 +148,22 @@ TEST_F(CountryTest, ALocationLookupReplacesTheGuessWithTheReportedCountry) {
     Run();
     EXPECT_EQ(Stored(), "FR") << bad;
   }
+}
+
+TEST(GeocodeLinkTest, CoordinatesAreFixedDecimalsWithAPoint) {
+  GetCountryPlayer country;
+  country.geocodeHost = "http://geo";
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{0.0001f, "0.0001"}, {-0.0001f, "-0.0001"}, {0.0f, "0.0"},  {-0.0f, "0.0"}, {-90.0f, "-90.0"},
+               // The float nearest 179.99999 is 179.9999847: its shortest form is 179.99998.
+               {179.99999f, "179.99998"}, {45.764f, "45.764"}, {1e-7f, "0.0000001"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(country.GeocodeLink(c.value, c.value), std::string("http://geo/maps/api/geocode/xml?latlng=") + c.text +
+                                                          "," + c.text + "&sensor=true")
+        << c.text;
+  EXPECT_EQ(country.GeocodeLink(std::nanf(""), 2.5f), "http://geo/maps/api/geocode/xml?latlng=0.0,2.5&sensor=true");
 }
 
 TEST_F(CountryTest, AServiceThatNeverStartsOrFailsMakesNoRequest) {
