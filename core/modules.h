@@ -1,8 +1,12 @@
 #pragma once
-// The game's global state: one record that every component reads and writes directly. Its
-// field initialisers are the only source of the defaults; ResetModulesToDefaults() puts them
-// all back (tests do, between cases). Operations live in ModulesClass; they are defined in
-// the files of the part of the game that owns them (core/run_lifecycle.cpp,
+// The game's global state: one record that every component reads and writes directly
+// (Modules.field). It is built from groups by lifetime: the fixed tuning values, the run that
+// ResetGame puts back (with the life a continue restarts and the power-ups), what outlives a
+// run, the player's saved totals, unlocks and settings, the terrain resume point, missions,
+// the online state and the scene's references. The field initialisers are the only source of
+// the defaults; ResetModulesToDefaults() puts them all back (tests do, between cases). The
+// saved keys are described in core/saved_keys.h. Operations live in ModulesClass; they are
+// defined in the files of the part of the game that owns them (core/run_lifecycle.cpp,
 // core/player_data.cpp, core/modules_helpers.cpp, ...).
 
 #include "core/modules_records.h"
@@ -30,60 +34,101 @@ struct Material;
 struct SkyMaterial;
 class TerrainPackage;
 
-struct ModulesData {
-  // --- fixed configuration (never changed by the game itself) ---
+/// Fixed tuning values: never changed by the game.
+struct TuningValues {
+  // --- speed ---
+  /// Cap of the effective speed at the start of a run.
+  static constexpr float maxSpeedOrigin = 1.58f;
+  /// Speed factor while flying the jetpack.
+  static constexpr float speedAddUseRocket = 2;
+  /// Speed in the temple.
+  static constexpr float speedTempleRun = 1.1f;
+  /// Cap of the run-clip animation speed offset.
+  static constexpr float maxSpeedAni = 1.5f;
+  /// Chaser timing value read by the character.
+  static constexpr int timeFarEnemy = 7;
+
+  // --- caps ---
+  static constexpr int maxHoverboard = 9999;
+  static constexpr int maxHeadstart = 10;
+  static constexpr int maxScorebooster = 9999;
+  /// Score boosters usable in one run.
+  static constexpr int maxUseScorebooster = 7;
+  static constexpr int maxLevelItem = 10;
+  /// Invite coins a player can earn in one day.
+  static constexpr int inviteCapOfADay = 5000;
+  static constexpr int coinBonusInvite = 300;
+
+  // --- power-up durations (seconds, both ends used) ---
+  static constexpr float timeAddPerLevel = 3;
+  static constexpr Vec2 timeUseSkis{22, 26};
+  static constexpr Vec2 timeUsePower{22, 26};
+  static constexpr Vec2 timeUseMagnet{5, 10};
+  static constexpr Vec2 timeUseRocket{5, 10};
+  static constexpr Vec2 timeUseXPoint{22, 26};
+  static constexpr Vec2 timeUseCable{5, 10};
+  static constexpr Vec2 timeUseJetBall{5, 10};
+  static constexpr Vec2 timeUseDouble{10, 15};
+
+  // --- distances (world units) and times (seconds) of obstacles and collectibles ---
+  static constexpr float rangeRunObj = 150;
+  static constexpr float rangeShowCoin = 50;
+  static constexpr float rangeTakeOff = 70;
+  static constexpr float rangeHireBack = 10;
+  /// Radius cleared around the character on a continue, times the base speed.
+  static constexpr float rangeReborn = 100;
+  static constexpr float timeShowChest = 1.5f;
+  /// Seconds after a continue during which a crash is forgiven.
+  static constexpr float timeSaveMeAllow = 0.5f;
+
+  // --- praise thresholds (score) ---
+  static constexpr int scoreNormalTextGood = 300;
+  static constexpr int scoreNormalTextAwesome = 700;
+  static constexpr int scoreNormalTextPerfect = 2000;
+  static constexpr int scoreNormalTextExellent = 5000;
+  static constexpr int scoreBonusTextAwesome = 200;
+  static constexpr int scoreBonusTextPerfect = 600;
+
+  // --- coin sound pitch ---
+  static constexpr float minPitchCoin = 0.75f;
+  static constexpr float maxPitchCoin = 0.95f;
+  static constexpr float numChangePith = 0.04f;
+
+  // --- temple fog distances (world units) ---
+  static constexpr float distanceFoxMaxX = 70;
+  static constexpr float distanceFoxMaxY = 50;
+
+  /// Reference screen size for swipe distances (pixels).
+  static constexpr Vec2 KTCScenes{480, 800};
+
+  // --- online ---
+  static constexpr int maxListRank = 15;
+  /// Polling interval of web requests (seconds).
+  static constexpr float requestTime = 0.1f;
+  /// Seconds of polling at requestTime after which a request is awaited without limit.
+  static constexpr float maxTime = 10;
+  /// Line colour of leaderboard rows.
+  static constexpr Color colorListLine{235 / 255.0f, 235 / 255.0f, 235 / 255.0f, 1};
+
+  // --- advert rewards and offers ---
+  static constexpr Vec2 numberSkisBonus{1, 3};
+  static constexpr Vec2 numberKeyBonus{1, 2};
+  static constexpr int timeShowInterstitial = 2;
+  static constexpr int timeShowBuyStarter = 5;
+};
+
+/// Configuration a build or a test sets; the game itself never changes it.
+struct FixedConfig {
   /// A fresh install starts with 3 head starts and the hoverbike offers are enabled.
   bool allowHoverbike = false;
   /// Resets the per-run task counters in ResetGame.
   bool admobAds = true;
   /// Data version; a change clears the saved terrain resume point.
   int versionCode = 1;
+};
 
-  // --- run state ---
-  StatusGame statusGame = StatusGame::menu;
-  bool startBonusRoad = false;
-  float scorePlayer = 0;
-  int coinPlayer = 0;
-  int xPointPlayer = 1;
-  int xPointSecretBox = 0;
-  int xDiamondSecretBox = 1;
-  int useHoverSecretBox = 0;
-  int countScoreUse = 1;
-  int timeSaveMe = 0;
-  float timeSaveMeLatest = 0;
-  int totalMysteryBox = 0;
-  /// Online milestone of this run: 0 none, 1 own best, 2 friends, 3 country, 4 world leader.
-  int winRunning = 0;
-  bool showScorePlay = false;
-  bool runGameOverEffect = false;
-  bool getPointFirst = false;
-  bool effectBonusCard = false;
-  bool useSkisAfterBuy = false;
-  bool reloadItemBuy = false;
-  bool playDogecoinMode = false;
-  bool autoTapPlay = false;
-  bool lockControll = false;
-  bool useTakeBag = false;
-  bool allowUseHoverbike = true;
-  float scoreBonusRoadRun = 0;
-  bool runAffterDownBonus = false;
-  bool mesNormalTextGood = false;
-  bool mesNormalTextAwesome = false;
-  bool mesNormalTextPerfect = false;
-  bool mesNormalTextExellent = false;
-  bool mesBonusTextAwesome = false;
-  bool mesBonusTextPerfect = false;
-  int oldTypeMessage = 2;
-  std::string nextPageOpenBox = "ShowAchievement";
-  std::string nextPageWheelSpin = "ShowAchievement";
-  std::string nextPageScratchCard = "ShowAchievement";
-  std::string nextPageOpenBoxOld = "ShowAchievement";
-  std::string nextPageScratchCardOld = "ShowAchievement";
-  float pitchCoin = 0.95f;
-  float oldTime = 0;
-  float oldTimePlayCoin = 0;
-
-  // --- active power-ups and rides ---
+/// Power-ups and rides in use; a continue and the return to the menu clear them.
+struct PowerUpState {
   bool useSkis = false;
   bool usePower = false;
   bool useMagnet = false;
@@ -96,42 +141,84 @@ struct ModulesData {
   bool useTemple = false;
   bool useDouble = false;
   bool useBoat = false;
+};
 
-  // --- speed ---
-  float speedGame = 0.75f;
-  float maxSpeedGame = 1.58f;
-  float maxSpeedOrigin = 1.58f;
-  float speedGameNow = 0;
+/// What one life of the runner holds: a continue and the return to the menu clear it.
+struct LifeState {
   float speedAddMoreUse = 1;
   float speedBoatUp = 0;
   float speedSneakerJump = 0;
   float speedBuleArrow = 0;
+  int xPointSecretBox = 0;
+  int xDiamondSecretBox = 1;
+  int useHoverSecretBox = 0;
+  bool runGameOverEffect = false;
+  bool getPointFirst = false;
+};
+
+/// The run: ResetGame puts all of it (with its life and power-ups) back to these values.
+struct RunState : LifeState, PowerUpState {
+  StatusGame statusGame = StatusGame::menu;
+  bool startBonusRoad = false;
+  float scorePlayer = 0;
+  int coinPlayer = 0;
+  int xPointPlayer = 1;
+  int countScoreUse = 1;
+  int timeSaveMe = 0;
+  int totalMysteryBox = 0;
+  /// Online milestone of this run: 0 none, 1 own best, 2 friends, 3 country, 4 world leader.
+  int winRunning = 0;
+  bool showScorePlay = false;
+  bool effectBonusCard = false;
+  bool useSkisAfterBuy = false;
+  bool reloadItemBuy = false;
+  bool playDogecoinMode = false;
+  bool lockControll = false;
+  bool useTakeBag = false;
+  bool allowUseHoverbike = true;
+  float scoreBonusRoadRun = 0;
+  bool mesNormalTextGood = false;
+  bool mesNormalTextAwesome = false;
+  bool mesNormalTextPerfect = false;
+  bool mesNormalTextExellent = false;
+  bool mesBonusTextAwesome = false;
+  bool mesBonusTextPerfect = false;
+  float pitchCoin = TuningValues::maxPitchCoin;
+  float oldTime = 0;
+  float speedGame = 0.75f;
+  float maxSpeedGame = TuningValues::maxSpeedOrigin;
+  /// 0 caught, 1 near, 2 far. Written through distanceEnemy(int).
+  int distanEnemy = 1;
+};
+
+/// Run flow that outlives a run: kept when ResetGame runs.
+struct RunFlowState {
+  float timeSaveMeLatest = 0;
+  bool autoTapPlay = false;
+  bool runAffterDownBonus = false;
+  int oldTypeMessage = 2;
+  float oldTimePlayCoin = 0;
+  // The pages shown when the reward pages close; ResetGame empties the first and the third.
+  std::string nextPageOpenBox = "ShowAchievement";
+  std::string nextPageWheelSpin = "ShowAchievement";
+  std::string nextPageScratchCard = "ShowAchievement";
+  std::string nextPageOpenBoxOld = "ShowAchievement";
+  std::string nextPageScratchCardOld = "ShowAchievement";
+};
+
+/// Speeds the world combines every frame, kept when ResetGame runs.
+struct SpeedState {
+  float speedGameNow = 0;
   float speedPercentHero = 0;
   float speedPercentSkis = 0;
   float speedPercentJetpack = 0;
-  float speedAddUseRocket = 2;
   float speedSlowCollider = 0;
-  float speedTempleRun = 1.1f;
   float speedTempleRunBefore = 0.78f;
   float moreSpeedAni = 0;
-  float maxSpeedAni = 1.5f;
-  float speedCrossroads = 400;
-  float detalTerrain = 0;
+};
 
-  // --- crossroads ---
-  bool moveCrossroads = false;
-  bool runCrossroads = false;
-  bool leftCrossroads = false;
-  Ref<SceneObject> terrainCrossroads;
-  Ref<SceneObject> rotateCrossroads;
-  bool waterTerrain = false;
-
-  // --- chaser ---
-  /// 0 caught, 1 near, 2 far. Written through distanceEnemy(int).
-  int distanEnemy = 1;
-  int timeFarEnemy = 7;
-
-  // --- persistent totals (replaced by the start-up load) ---
+/// The player's totals and upgrade levels (replaced by the start-up load).
+struct PlayerTotals {
   int totalCoin = 0;
   int totalKey = 10;
   float totalScore = 100;
@@ -149,14 +236,7 @@ struct ModulesData {
   int showDownBoat = 0;
   int buyDoubleCoins = 1;
   int buyStarterPack = 1;
-  int timeShowBuyStarter = 5;
   int countShowBuyStarter = 0;
-  int maxHoverboard = 9999;
-  int maxHeadstart = 10;
-  int maxScorebooster = 9999;
-  int maxUseScorebooster = 7;
-
-  // --- upgrades and power-up durations (seconds) ---
   int levelUpgradePower = 0;
   int levelUpgradeMagnet = 0;
   int levelUpgradeRocket = 0;
@@ -165,18 +245,10 @@ struct ModulesData {
   int levelUpgradeSkis = 0;
   int levelUpgradeJetBall = 0;
   int levelUpgradeDouble = 0;
-  int maxLevelItem = 10;
-  float timeAddPerLevel = 3;
-  Vec2 timeUseSkis{22, 26};
-  Vec2 timeUsePower{22, 26};
-  Vec2 timeUseMagnet{5, 10};
-  Vec2 timeUseRocket{5, 10};
-  Vec2 timeUseXPoint{22, 26};
-  Vec2 timeUseCable{5, 10};
-  Vec2 timeUseJetBall{5, 10};
-  Vec2 timeUseDouble{10, 15};
+};
 
-  // --- choices, unlocks and trials ---
+/// Chosen gear, unlocks and trials.
+struct UnlockState {
   std::string codeHeroUse = "001";
   std::string codeSkisUse = "003";
   std::string codeJetpackUse = "001";
@@ -198,8 +270,9 @@ struct ModulesData {
   std::string codeSkisReward = "006";
   std::string codeHeroReward = "002";
   std::vector<std::string> listIDLike;
+};
 
-  // --- settings ---
+struct SettingsState {
   int indexLanguage = 0;
   int autoCheckLang = 1;
   int volumeBackground = 1;
@@ -213,8 +286,9 @@ struct ModulesData {
   int totalUseGame = 0;
   std::string gameGuide = "YES";
   int stepGuide = 0;
+};
 
-  // --- terrain resume point ---
+struct TerrainResumeState {
   int indexTypeTerrain = 0;
   int indexRunTerrain = 0;
   float pointRunTerrain = 0;
@@ -223,8 +297,9 @@ struct ModulesData {
   std::shared_ptr<TerrainPackage> myAsset;
   /// The terrain streamer (a TerrainResumeProvider), published when it wakes.
   Ref<Component> terrainController;
+};
 
-  // --- missions and challenges ---
+struct MissionState {
   bool newMissions = false;
   bool newChallenge = false;
   std::string dataMissionsUse;
@@ -248,8 +323,10 @@ struct ModulesData {
   std::vector<ListChallengeClass> listChallenge;
   Ref<SceneObject> panelMissions;
   Ref<SceneObject> panelChallenge;
+};
 
-  // --- online and leaderboards ---
+/// The player online, the leaderboards and the web service.
+struct OnlineState {
   std::string fbID = "Null";
   std::string fbName = "Null";
   std::string fbLinkAvatar = "Null";
@@ -259,8 +336,7 @@ struct ModulesData {
   std::vector<float> fbHighFriend;
   AssetRef<Sprite> fbMyAvatar;
   std::string bonusFacebook = "No";
-  int coinBonusInvite = 300;
-  int coinMaxInvite = 5000;
+  int coinMaxInvite = TuningValues::inviteCapOfADay;
   int scoreTop = 0;
   std::string linkIconTop;
   std::string codeCountryTop = "Null";
@@ -269,17 +345,13 @@ struct ModulesData {
   std::vector<ListSpriteFlags> listSpriteFlags;
   AssetRef<Sprite> iconWorld;
   std::vector<AssetRef<Sprite>> listBadge;
-  int maxListRank = 15;
   int typeWeekReward = 0;
   std::string lastWeek = "-1";
   std::string idGetReward = "-1,-1,-1";
   std::string statusGetReward = "0,0,0";
   std::string myIDDB = "-1";
-  float requestTime = 0.1f;
-  float maxTime = 10;
   std::string linkStoreGame = "0";
   std::string linkStoreNow;
-  Color colorListLine{235 / 255.0f, 235 / 255.0f, 235 / 255.0f, 1};
   /// Scheme, host and port of the game's web service; the endpoints below are built from it.
   std::string linkHost = "http://127.0.0.1:8080";
   std::string linkLoadData = linkHost + "/Orbitpine/Quillrun/AssetBundles/";
@@ -297,42 +369,28 @@ struct ModulesData {
   std::string linkGetDCScore = linkHost + "/Orbitpine/Quillrun/GetDCScoreFW.php";
   std::string linkAvatarNull = linkHost + "/Orbitpine/Quillrun/Avatars/";
   std::string linkChange = linkHost + "/Orbitpine/Quillrun/ChangeLink.php";
+};
 
-  // --- advert rewards ---
+struct AdvertState {
+  /// "Skis" or "Key": what the next free-reward advert gives.
   std::string itemBonusViewAds = "Skis";
-  Vec2 numberSkisBonus{1, 3};
-  Vec2 numberKeyBonus{1, 2};
-  int timeShowInterstitial = 2;
   int runTimeShowInterstitial = 0;
+};
 
-  // --- tuning constants ---
-  float rangeRunObj = 150;
-  float rangeShowCoin = 50;
-  float rangeTakeOff = 70;
-  float rangeHireBack = 10;
-  float rangeReborn = 100;
-  float timeShowChest = 1.5f;
-  float timeSaveMeAllow = 0.5f;
-  int scoreNormalTextGood = 300;
-  int scoreNormalTextAwesome = 700;
-  int scoreNormalTextPerfect = 2000;
-  int scoreNormalTextExellent = 5000;
-  int scoreBonusTextAwesome = 200;
-  int scoreBonusTextPerfect = 600;
-  float minPitchCoin = 0.75f;
-  float maxPitchCoin = 0.95f;
-  float numChangePith = 0.04f;
+/// How the world looks and where the runner is in it, set by the world and the main page.
+struct WorldLookState {
   float distanceFogTempleX = 0;
   float distanceFogTempleY = 0;
-  float distanceFoxMaxX = 70;
-  float distanceFoxMaxY = 50;
   Color colorBGChangeMap{1, 1, 1, 1};
   Color colorFogNormal{1, 1, 1, 1};
   Color colorFogTemple{1, 1, 1, 1};
-  /// Reference screen size for swipe distances.
-  Vec2 KTCScenes{480, 800};
+  bool waterTerrain = false;
+  bool underBridge = false;
+};
 
-  // --- scene references published by the main page ---
+/// References the scene publishes when it starts; they belong to the scene.
+struct SceneReferences {
+  // --- published by the main page ---
   Ref<SceneObject> containMainGame, containHeroConstruct, containAchievement, containShopItem, containHighScore,
       containOpenBox, containWheelSpin, containScratchCard, containRank;
   Ref<Text> textCoinPlay, textScorePlay, textXPointPlay, textHighScore, textWorldScore;
@@ -350,7 +408,6 @@ struct ModulesData {
       textRoadBonus, textDelivery;
   Ref<SceneObject> mainCharacter;
   Ref<SceneObject> modelResultOnline;
-  bool underBridge = false;
   Ref<Text> textDebug;
 
   // --- published by the start-up components ---
@@ -388,6 +445,30 @@ struct ModulesData {
   Ref<SceneObject> flyCamNow;
   bool flyCamGoOut = false;
   bool flyCamCatch = false;
+};
+
+struct ModulesData : TuningValues,
+                     FixedConfig,
+                     RunState,
+                     RunFlowState,
+                     SpeedState,
+                     PlayerTotals,
+                     UnlockState,
+                     SettingsState,
+                     TerrainResumeState,
+                     MissionState,
+                     OnlineState,
+                     AdvertState,
+                     WorldLookState,
+                     SceneReferences {
+  // --- crossroads ---
+  float speedCrossroads = 400;
+  float detalTerrain = 0;
+  bool moveCrossroads = false;
+  bool runCrossroads = false;
+  bool leftCrossroads = false;
+  Ref<SceneObject> terrainCrossroads;
+  Ref<SceneObject> rotateCrossroads;
 };
 
 class ModulesClass : public ModulesData {

@@ -68,29 +68,10 @@ int ModulesClass::ContinueCost() const {
 }
 
 void ModulesClass::ResetGame() {
-  maxSpeedGame = maxSpeedOrigin;
-  statusGame = StatusGame::menu;
-  startBonusRoad = false;
-  speedGame = 0.75f;
-  speedAddMoreUse = 1;
-  speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
-
-  coinPlayer = 0;
-  scorePlayer = 0;
-  xPointPlayer = 1;
-  xPointSecretBox = 0;
-  countScoreUse = 1;
-  xDiamondSecretBox = 1;
-  useHoverSecretBox = 0;
-  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useJetBall = useBonus = useTemple =
-      useDouble = useBoat = false;
-  allowUseHoverbike = true;
-  distanceEnemy(1);
-  timeSaveMe = 0;
-  totalMysteryBox = 0;
-  pitchCoin = 0.95f;
-  oldTime = 0;
-  showScorePlay = runGameOverEffect = getPointFirst = effectBonusCard = false;
+  // The run, its life and its power-ups back to their defaults in one assignment.
+  static_cast<RunState&>(*this) = RunState{};
+  nextPageOpenBox.clear();
+  nextPageScratchCard.clear();
 
   Hide(panelCrackGlass);
   Hide(panelHighScoreNow);
@@ -110,35 +91,21 @@ void ModulesClass::ResetGame() {
 
   UpdateXPointText();
 
-  mesNormalTextGood = mesNormalTextAwesome = mesNormalTextPerfect = mesNormalTextExellent = false;
-  mesBonusTextAwesome = mesBonusTextPerfect = false;
-  scoreBonusRoadRun = 0;
   Hide(panelChangeSky);
   colorBGChangeMap.a = 1;
   if (Material* m = matBGChangeMap.get()) m->color = colorBGChangeMap;
-
-  useSkisAfterBuy = reloadItemBuy = false;
-  nextPageOpenBox.clear();
-  nextPageScratchCard.clear();
-  winRunning = 0;
-  playDogecoinMode = lockControll = useTakeBag = false;
 
   if (SceneObject* main = containMainGame.get()) StopAudioClipLoop(main);
 }
 
 void ModulesClass::RebornGame() {
+  // Score, coins and multiplier stay; the life and its power-ups start again.
+  static_cast<LifeState&>(*this) = LifeState{};
+  static_cast<PowerUpState&>(*this) = PowerUpState{};
   statusGame = StatusGame::play;
-  speedAddMoreUse = 1;
-  speedBoatUp = speedSneakerJump = speedBuleArrow = 0;
-  xPointSecretBox = 0;
-  xDiamondSecretBox = 1;
-  useHoverSecretBox = 0;
-  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useJetBall = useBonus = useTemple =
-      useDouble = useBoat = false;
   distanceEnemy(2);
   timeSaveMe += 1;
   Hide(panelCrackGlass);
-  runGameOverEffect = getPointFirst = false;
 }
 
 bool ModulesClass::HandleReborn() {

@@ -1,5 +1,6 @@
 #include "core/save_load_data.h"
 
+#include "engine/device/device.h"
 #include "engine/store/preferences.h"
 
 #include <array>
@@ -29,8 +30,6 @@ std::string InitialKey() {
   if (env && *env) return env;
   return SaveLoadData::kDefaultKey;
 }
-
-Preferences& Store() { return SaveLoadData::store ? *SaveLoadData::store : Preferences::Instance(); }
 }  // namespace
 
 const char* const SaveLoadData::kDefaultKey = "Vt8;Rk";
@@ -38,6 +37,8 @@ std::string SaveLoadData::khoaBiMat = InitialKey();
 Preferences* SaveLoadData::store = nullptr;
 
 void SaveLoadData::ResetKey() { khoaBiMat = InitialKey(); }
+
+Preferences& SaveLoadData::Store() { return store ? *store : Preferences::Instance(); }
 
 const std::vector<std::string>& SaveLoadData::banKyTu() {
   static const std::vector<std::string> table = [] {
@@ -119,5 +120,7 @@ std::string SaveLoadData::KeyFromDevice(const std::string& deviceId, const std::
   if (deviceId.empty()) return current;
   return deviceId.substr(0, 5);
 }
+
+void SaveLoadData::UseDeviceKey() { khoaBiMat = KeyFromDevice(device::UniqueIdentifier(), khoaBiMat); }
 
 }  // namespace vt

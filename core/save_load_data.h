@@ -33,8 +33,13 @@ struct SaveLoadData {
   /// The key derived from a device identifier: its first five characters, fewer when it is
   /// shorter, and the current key when it is empty.
   static std::string KeyFromDevice(const std::string& deviceId, const std::string& current);
+  /// Sets khoaBiMat to the key of this device (the first step of the start-up load; tools that
+  /// read the store do the same).
+  static void UseDeviceKey();
   /// The store the layer writes to (the game's store unless a test swaps it).
   static Preferences* store;
+  /// `store`, or the game's store when none is set.
+  static Preferences& Store();
   /// Puts the built-in key back (tests).
   static void ResetKey();
 };

@@ -78,12 +78,58 @@ TEST_F(LifecycleTest, ContinuesCostOneTwoFourKeysUntilTheNextReset) {
   EXPECT_FALSE(Modules.HandleReborn());
 }
 
+TEST_F(LifecycleTest, TheMenuPutsTheRunBackAndKeepsWhatOutlivesIt) {
+  Modules.statusGame = StatusGame::over;
+  Modules.scorePlayer = 900;
+  Modules.xPointPlayer = 4;
+  Modules.speedBoatUp = 0.3f;
+  Modules.xDiamondSecretBox = 2;
+  Modules.useBoat = Modules.useMagnet = true;
+  Modules.mesBonusTextPerfect = true;
+  Modules.speedGame = 1.4f;
+  Modules.maxSpeedGame = 2.5f;
+  Modules.pitchCoin = 0.8f;
+  Modules.distanEnemy = 0;
+  Modules.winRunning = 3;
+  // What outlives a run.
+  Modules.autoTapPlay = Modules.runAffterDownBonus = true;
+  Modules.oldTypeMessage = 0;
+  Modules.nextPageWheelSpin = "MenuGame";
+  Modules.speedTempleRunBefore = 0.9f;
+  Modules.totalCoin = 77;
+  Modules.ResetGame();
+
+  EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+  EXPECT_EQ(Modules.scorePlayer, 0);
+  EXPECT_EQ(Modules.xPointPlayer, 1);
+  EXPECT_EQ(Modules.speedBoatUp, 0);
+  EXPECT_EQ(Modules.xDiamondSecretBox, 1);
+  EXPECT_FALSE(Modules.useBoat || Modules.useMagnet || Modules.mesBonusTextPerfect);
+  EXPECT_FLOAT_EQ(Modules.speedGame, 0.75f);
+  EXPECT_FLOAT_EQ(Modules.maxSpeedGame, Modules.maxSpeedOrigin);
+  EXPECT_FLOAT_EQ(Modules.pitchCoin, Modules.maxPitchCoin);
+  EXPECT_EQ(Modules.distanceEnemy(), 1);
+  EXPECT_EQ(Modules.winRunning, 0);
+  EXPECT_EQ(Modules.nextPageOpenBox, "");
+  EXPECT_EQ(Modules.nextPageScratchCard, "");
+
+  EXPECT_TRUE(Modules.autoTapPlay && Modules.runAffterDownBonus);
+  EXPECT_EQ(Modules.oldTypeMessage, 0);
+  EXPECT_EQ(Modules.nextPageWheelSpin, "MenuGame");
+  EXPECT_FLOAT_EQ(Modules.speedTempleRunBefore, 0.9f);
+  EXPECT_EQ(Modules.totalCoin, 77);
+}
+
 TEST_F(LifecycleTest, AContinueKeepsScoreAndCoinsButClearsPowerUps) {
   Modules.scorePlayer = 900;
   Modules.coinPlayer = 33;
   Modules.xPointPlayer = 4;
   Modules.useMagnet = Modules.useBoat = true;
+  Modules.speedBoatUp = 0.3f;
+  Modules.runGameOverEffect = true;
   Modules.RebornGame();
+  EXPECT_EQ(Modules.speedBoatUp, 0);
+  EXPECT_FALSE(Modules.runGameOverEffect);
   EXPECT_EQ(Modules.scorePlayer, 900);
   EXPECT_EQ(Modules.coinPlayer, 33);
   EXPECT_EQ(Modules.xPointPlayer, 4);

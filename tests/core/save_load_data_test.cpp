@@ -73,5 +73,32 @@ TEST_F(GuardedStoreTest, DeviceKeysTakeWhatTheIdentifierHas) {
   EXPECT_EQ(SaveLoadData::LoadData("SaveSkis", true), "17");
 }
 
+// Every player's saves are enciphered with this table and key stretching: a change of either
+// makes all of them unreadable, so the check copies of fixed texts are pinned here.
+TEST_F(GuardedStoreTest, CheckCopiesOfFixedTextsNeverChange) {
+  struct Case {
+    const char* deviceId;
+    const char* plain;
+    const char* checkCopy;
+  };
+  const Case cases[] = {
+      // every symbol once; the five-symbol key repeats 13 times and 2 symbols more
+      {"a1b2c3d4e5f6", "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ;-.,/",
+       "tOI-yGtUjqJ0TVI7Ak0vQNV7GZouD3fre6Slq4Zur4bK/RW;sMMIaPreCth4udS17mn"},
+      // a key longer than the text is cut to it
+      {"Zq9-/x", "5000", "pExH"},
+      // an identifier shorter than five symbols is the whole key
+      {"k3", "xxx;002;003;004;007", "ZcZ91yq91yx91yB91yI"},
+      {"a1b2c3d4e5f6", "-2500", "dEyYQ"},
+  };
+  for (const Case& c : cases) {
+    SaveLoadData::khoaBiMat = SaveLoadData::KeyFromDevice(c.deviceId, SaveLoadData::kDefaultKey);
+    SaveLoadData::SaveData("SaveCoin", c.plain, true);
+    EXPECT_EQ(store->GetString("SaveCoinmh"), c.checkCopy) << c.deviceId << " " << c.plain;
+    EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), c.plain);
+  }
+  EXPECT_EQ(SaveLoadData::MaHoaVigenere("1;1;2000", SaveLoadData::kDefaultKey), "MQloP1B4") << "the built-in key";
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -1,31 +1,51 @@
-// player_data: reads and writes a player's saved values the way the game does (guarded, with
-// the key of the device), for support, tests and the screenshots of docs/.
-//
-//   player_data [--data-dir DIR] [--device-id ID] [--get KEY]... [--set KEY=VALUE]...
-//
-// DIR and ID default to what the game uses. Writes happen in the order given, then the reads.
-// A value may only hold the symbols a guarded value can hold; anything else is refused before
-// anything is written.
+// player_data: reads and writes a player's saved values the way the game does, for support,
+// tests and the screenshots of docs/. It touches only the keys it is given: no day stamp, no
+// invite cap, nothing else of the game's start-up load.
 
-#include "core/modules.h"
+#include "core/game_identity.h"
 #include "core/save_load_data.h"
+#include "core/saved_keys.h"
 #include "engine/base/paths.h"
 #include "engine/device/device.h"
 #include "engine/store/preferences.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
+constexpr const char* kHelp =
+    "usage: player_data [--data-dir DIR] [--device-id ID] [--get KEY]... [--set KEY=VALUE]...\n"
+    "                   [--set KEY --from FILE]...\n"
+    "\n"
+    "Reads and writes saved values as the game does. Guarded values are checked and written\n"
+    "with their check copy under the key of the device; the keys the game keeps as plain\n"
+    "integers (SaveVersionCode, ShowDownBoat) are read and written as integers.\n"
+    "\n"
+    "  --data-dir DIR        the game's data folder (default: the one the game uses)\n"
+    "  --device-id ID        the device identifier whose key guards the values (default: this\n"
+    "                        device's)\n"
+    "  --get KEY             prints KEY=VALUE; an empty value is missing or fails its check\n"
+    "  --set KEY=VALUE       writes VALUE under KEY\n"
+    "  --set KEY --from FILE writes the contents of FILE (one trailing newline dropped), for\n"
+    "                        values too long for a command line such as mission records\n"
+    "\n"
+    "Writes happen in the order given, then the reads. A guarded value may only hold digits,\n"
+    "Latin letters and ; - . , /; a plain integer key takes a decimal integer. A bad value is\n"
+    "refused before anything is written.\n"
+    "\n"
+    "Nothing else is written: a folder the game has never started in has no data version, and\n"
+    "the game's first start there clears the terrain resume point unless SaveVersionCode is\n"
+    "set as well (to the game's data version, %d).\n";
+
 int Usage(int code) {
-  std::fprintf(code ? stderr : stdout,
-               "usage: player_data [--data-dir DIR] [--device-id ID] [--get KEY]... [--set KEY=VALUE]...\n");
+  std::fprintf(code ? stderr : stdout, kHelp, vt::FixedConfig{}.versionCode);
   return code;
 }
 
@@ -36,12 +56,49 @@ bool Storable(const std::string& value) {
   });
 }
 
+bool IsPlainInteger(const std::string& key) {
+  const vt::SavedKey* row = vt::FindSavedKey(key);
+  return row && row->storage == vt::SavedStorage::plainInteger;
+}
+
+bool ParseInteger(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  return !in.bad();
+}
+
+struct Write {
+  std::string key, value;
+};
+
+// Refuses what the store could not hold, before anything is written.
+bool Check(const Write& w) {
+  if (IsPlainInteger(w.key)) {
+    int unused;
+    if (ParseInteger(w.value, unused)) return true;
+    std::fprintf(stderr, "player_data: %s holds an integer, \"%s\" is not one\n", w.key.c_str(), w.value.c_str());
+    return false;
+  }
+  if (Storable(w.value)) return true;
+  std::fprintf(stderr, "player_data: \"%s\" holds a symbol a saved value cannot hold\n", w.value.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dataDir, deviceId;
   std::vector<std::string> gets;
-  std::vector<std::pair<std::string, std::string>> sets;
+  std::vector<Write> sets;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -55,33 +112,63 @@ int main(int argc, char** argv) {
     } else if (a == "--set" && hasValue) {
       const std::string kv = argv[++i];
       const auto eq = kv.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        std::fprintf(stderr, "player_data: --set wants KEY=VALUE, got \"%s\"\n", kv.c_str());
+      if (eq == 0 || kv.empty()) {
+        std::fprintf(stderr, "player_data: --set wants KEY=VALUE or KEY --from FILE, got \"%s\"\n", kv.c_str());
         return 2;
       }
-      sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-      if (!Storable(sets.back().second)) {
-        std::fprintf(stderr, "player_data: \"%s\" holds a symbol a saved value cannot hold\n", sets.back().second.c_str());
+      if (eq != std::string::npos) {
+        sets.push_back({kv.substr(0, eq), kv.substr(eq + 1)});
+      } else if (i + 2 < argc && std::string(argv[i + 1]) == "--from") {
+        Write w{kv, ""};
+        if (!ReadFile(argv[i + 2], w.value)) {
+          std::fprintf(stderr, "player_data: cannot read \"%s\"\n", argv[i + 2]);
+          return 2;
+        }
+        sets.push_back(std::move(w));
+        i += 2;
+      } else {
+        std::fprintf(stderr, "player_data: --set %s wants =VALUE or --from FILE\n", kv.c_str());
         return 2;
       }
+      if (!Check(sets.back())) return 2;
     } else {
       std::fprintf(stderr, "player_data: unknown or incomplete option \"%s\"\n", a.c_str());
       return Usage(2);
     }
   }
 
+  // The game's data folder and device key, as the game finds them.
+  vt::ApplyGameIdentity();
   const std::filesystem::path dir = dataDir.empty() ? vt::DefaultDataDir() : std::filesystem::path(dataDir);
   vt::SetDataDir(dir);
   vt::device::SetDataDir(dir);
   if (!deviceId.empty()) vt::device::SetUniqueIdentifierOverride(deviceId);
+  vt::Preferences& store = vt::SaveLoadData::Store();
   std::string error;
-  if (!vt::Preferences::Instance().Open(dir, &error)) {
+  if (!store.Open(dir, &error)) {
     std::fprintf(stderr, "player_data: %s\n", error.c_str());
     return 1;
   }
-  // Loading the player data sets the device's key, as the game does at start.
-  vt::Modules.LoadDataSave();
-  for (const auto& [key, value] : sets) vt::SaveLoadData::SaveData(key, value, true);
-  for (const std::string& key : gets) std::printf("%s=%s\n", key.c_str(), vt::SaveLoadData::LoadData(key, true).c_str());
+  vt::SaveLoadData::UseDeviceKey();
+
+  for (const Write& w : sets) {
+    if (IsPlainInteger(w.key)) {
+      int value = 0;
+      ParseInteger(w.value, value);
+      store.SetInt(w.key, value);
+      if (!store.Save()) {
+        std::fprintf(stderr, "player_data: could not write %s\n", w.key.c_str());
+        return 1;
+      }
+    } else {
+      vt::SaveLoadData::SaveData(w.key, w.value, true);
+    }
+  }
+  for (const std::string& key : gets) {
+    const std::string value =
+        IsPlainInteger(key) ? (store.HasKey(key) ? std::to_string(store.GetInt(key)) : std::string())
+                            : vt::SaveLoadData::LoadData(key, true);
+    std::printf("%s=%s\n", key.c_str(), value.c_str());
+  }
   return 0;
 }
