@@ -150,28 +150,23 @@ void ModulesClass::SaveSettingValue() {
 
 void ModulesClass::SaveNewDateTime(const std::string& firstSave) {
   const device::LocalDateTime now = device::Now();
+  const int parts[] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
   Preferences& s = SaveLoadData::Store();
-  s.SetInt(firstSave + "Year", now.year);
-  s.SetInt(firstSave + "Month", now.month);
-  s.SetInt(firstSave + "Day", now.day);
-  s.SetInt(firstSave + "Hour", now.hour);
-  s.SetInt(firstSave + "Minute", now.minute);
-  s.SetInt(firstSave + "Second", now.second);
+  for (std::size_t i = 0; i < std::size(kTimeStampParts); ++i) s.SetInt(firstSave + kTimeStampParts[i], parts[i]);
   s.Save();
 }
 
 ModulesClass::DateTime ModulesClass::LoadOldDateTime(const std::string& firstSave) {
   const device::LocalDateTime now = device::Now();
-  Preferences& s = SaveLoadData::Store();
-  DateTime t{s.GetInt(firstSave + "Year", now.year),     s.GetInt(firstSave + "Month", now.month),
-             s.GetInt(firstSave + "Day", now.day),       s.GetInt(firstSave + "Hour", now.hour),
-             s.GetInt(firstSave + "Minute", now.minute), s.GetInt(firstSave + "Second", now.second)};
+  int parts[] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+  const Preferences& s = SaveLoadData::Store();
+  for (std::size_t i = 0; i < std::size(kTimeStampParts); ++i) parts[i] = s.GetInt(firstSave + kTimeStampParts[i], parts[i]);
   // Parts from different moments (or edited ones) can name a date that does not exist.
-  if (!device::IsValidDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second)) {
-    Log("stored time stamp " + firstSave + " is not a valid date; using the current time");
+  if (!device::IsValidDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5])) {
+    Log("PlayerData: the time stamp " + firstSave + " names no valid date, using the current time");
     return {now.year, now.month, now.day, now.hour, now.minute, now.second};
   }
-  return t;
+  return {parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
 }
 
 }  // namespace vt

@@ -145,6 +145,18 @@ const SavedKey* FindSavedKey(std::string_view key) {
   return nullptr;
 }
 
+bool IsPlainIntegerKey(std::string_view key) {
+  if (const SavedKey* row = FindSavedKey(key)) return row->storage == SavedStorage::plainInteger;
+  for (const char* other : kOtherPlainIntegerKeys)
+    if (key == other) return true;
+  for (std::string_view prefix : kTimeStampPrefixes) {
+    if (!key.starts_with(prefix)) continue;
+    for (const char* part : kTimeStampParts)
+      if (key.substr(prefix.size()) == part) return true;
+  }
+  return false;
+}
+
 int ParseStoredInt(const std::string& text) {
   if (text.empty() || text[0] != '-') return ModulesClass::IntParseFast(text);
   std::string digits = text;

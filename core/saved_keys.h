@@ -109,6 +109,17 @@ void SaveKeyNamed(std::string_view key, const ModulesData& m);
 /// Reads the row into its field (the `read` step).
 void LoadRow(const SavedKey& row, ModulesData& m);
 
+/// Plain integer keys kept by other parts of the game, outside the start-up load.
+inline constexpr const char* kOtherPlainIntegerKeys[] = {"SaveTotalUseGame", "SaveBootGame", "AssetVersion"};
+/// Time stamps are six plain integers: a prefix followed by each of these parts, in the order
+/// of ModulesClass::DateTime.
+inline constexpr const char* kTimeStampParts[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
+/// The prefixes of the game's time stamps (the free-key and free-hoverboard cooldowns).
+inline constexpr const char* kTimeStampPrefixes[] = {"GetKey", "GetSkis"};
+
+/// Whether a store key holds a plain integer rather than a guarded value.
+bool IsPlainIntegerKey(std::string_view key);
+
 /// A stored integer: an optional leading "-" (every "-" of a text that starts with one is
 /// dropped), the digits through ModulesClass::IntParseFast, the sign applied with 32-bit wrap.
 int ParseStoredInt(const std::string& text);

@@ -26,7 +26,8 @@ constexpr const char* kHelp =
     "\n"
     "Reads and writes saved values as the game does. Guarded values are checked and written\n"
     "with their check copy under the key of the device; the keys the game keeps as plain\n"
-    "integers (SaveVersionCode, ShowDownBoat) are read and written as integers.\n"
+    "integers (SaveVersionCode, ShowDownBoat, SaveTotalUseGame, SaveBootGame, AssetVersion and\n"
+    "the time stamps GetKeyYear ... GetSkisSecond) are read and written as integers.\n"
     "\n"
     "  --data-dir DIR        the game's data folder (default: the one the game uses)\n"
     "  --device-id ID        the device identifier whose key guards the values (default: this\n"
@@ -56,10 +57,6 @@ bool Storable(const std::string& value) {
   });
 }
 
-bool IsPlainInteger(const std::string& key) {
-  const vt::SavedKey* row = vt::FindSavedKey(key);
-  return row && row->storage == vt::SavedStorage::plainInteger;
-}
 
 bool ParseInteger(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -82,7 +79,7 @@ struct Write {
 
 // Refuses what the store could not hold, before anything is written.
 bool Check(const Write& w) {
-  if (IsPlainInteger(w.key)) {
+  if (vt::IsPlainIntegerKey(w.key)) {
     int unused;
     if (ParseInteger(w.value, unused)) return true;
     std::fprintf(stderr, "player_data: %s holds an integer, \"%s\" is not one\n", w.key.c_str(), w.value.c_str());
@@ -152,7 +149,7 @@ int main(int argc, char** argv) {
   vt::SaveLoadData::UseDeviceKey();
 
   for (const Write& w : sets) {
-    if (IsPlainInteger(w.key)) {
+    if (vt::IsPlainIntegerKey(w.key)) {
       int value = 0;
       ParseInteger(w.value, value);
       store.SetInt(w.key, value);
@@ -166,7 +163,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& key : gets) {
     const std::string value =
-        IsPlainInteger(key) ? (store.HasKey(key) ? std::to_string(store.GetInt(key)) : std::string())
+        vt::IsPlainIntegerKey(key) ? (store.HasKey(key) ? std::to_string(store.GetInt(key)) : std::string())
                             : vt::SaveLoadData::LoadData(key, true);
     std::printf("%s=%s\n", key.c_str(), value.c_str());
   }
