@@ -1,12 +1,28 @@
-// Puts the sound bank's clips into the global state under their names.
+// Puts the sound bank's clips into the global state under their names, and the lists the game
+// picks from (per language, or at random).
 
 #include "core/game_clips.h"
 
 #include "core/modules.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/sound_bank.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace vt {
+
+namespace {
+std::vector<AudioClipRef> Clips(std::initializer_list<const char*> names) {
+  std::vector<AudioClipRef> out;
+  for (const char* name : names) out.push_back(AudioClipRef::Named(name));
+  return out;
+}
+
+/// One whistle speaks every language: the same clip in each language slot.
+std::vector<AudioClipRef> InEverySlot(const char* name, int languageSlots) {
+  return std::vector<AudioClipRef>(static_cast<std::size_t>(std::max(languageSlots, 0)), AudioClipRef::Named(name));
+}
+}  // namespace
 
 void PublishGameClips(int languageSlots) {
   Modules.audioBackgrond = AudioClipRef::Named("audioBackgrond");
@@ -54,12 +70,12 @@ void PublishGameClips(int languageSlots) {
   Modules.audioUpgrade = AudioClipRef::Named("audioUpgrade");
   Modules.audioKeyReborn = AudioClipRef::Named("audioKeyReborn");
   Modules.audioDiamondFrenzy = AudioClipRef::Named("audioDiamondFrenzy");
-  Modules.audioPoStart = SoundBankList("audioPoStart", languageSlots);
-  Modules.audioPoNear = SoundBankList("audioPoNear", languageSlots);
-  Modules.audioPoFar = SoundBankList("audioPoFar", languageSlots);
-  Modules.audioMissCatchMale = SoundBankList("audioMissCatchMale", languageSlots);
-  Modules.audioMissCatchFemale = SoundBankList("audioMissCatchFemale", languageSlots);
-  Modules.audioDeliveryBag = SoundBankList("audioDeliveryBag", languageSlots);
+  Modules.audioPoStart = InEverySlot("audioPoStart", languageSlots);
+  Modules.audioPoNear = InEverySlot("audioPoNear", languageSlots);
+  Modules.audioPoFar = InEverySlot("audioPoFar", languageSlots);
+  Modules.audioMissCatchMale = Clips({"audioMissCatchMale1", "audioMissCatchMale2"});
+  Modules.audioMissCatchFemale = Clips({"audioMissCatchFemale1", "audioMissCatchFemale2"});
+  Modules.audioDeliveryBag = Clips({"audioDeliveryBag1", "audioDeliveryBag2"});
 }
 
 }  // namespace vt

@@ -103,7 +103,7 @@ std::vector<std::int16_t> RenderEffect(const EffectDef& def) {
   return pcm;
 }
 
-std::vector<ToneLayer> Arpeggio(const ToneLayer& base, std::initializer_list<float> notes, float start, float step,
+std::vector<ToneLayer> Arpeggio(const ToneLayer& base, std::span<const float> notes, float start, float step,
                                 float hold) {
   std::vector<ToneLayer> out;
   float t = start;

@@ -7,6 +7,7 @@
 #include "engine/audio/synth.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ std::vector<std::int16_t> RenderEffect(const EffectDef& def);
 
 /// Layers of `base` started every `step` seconds at each of `notes` (MIDI), each gated for
 /// `step` times `hold`.
-std::vector<ToneLayer> Arpeggio(const ToneLayer& base, std::initializer_list<float> notes, float start, float step,
+std::vector<ToneLayer> Arpeggio(const ToneLayer& base, std::span<const float> notes, float start, float step,
                                 float hold = 1.0f);
 
 }  // namespace vt
