@@ -2,6 +2,7 @@
 
 #include "app/demo_director.h"
 #include "core/game_clips.h"
+#include "core/game_identity.h"
 #include "core/modules.h"
 #include "core/register_game.h"
 #include "engine/anim/animation_system.h"
@@ -43,6 +44,7 @@ void MakeEffectsPool(Engine& engine) {
 }  // namespace
 
 GameSession::GameSession(const GameSessionOptions& o) {
+  ApplyGameIdentity();
   std::string error;
   const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
   SetDataDir(dataDir);
@@ -56,6 +58,7 @@ GameSession::GameSession(const GameSessionOptions& o) {
   Modules.LoadDataSave();
 
   DisplayOptions displayOptions;
+  displayOptions.title = kGameTitle;
   displayOptions.width = o.width;
   displayOptions.height = o.height;
   displayOptions.mode = o.mode;

@@ -1,5 +1,7 @@
 #include "engine/base/paths.h"
 
+#include "engine/base/log.h"
+
 #include <cstdlib>
 
 #ifndef VT_DEFAULT_CONTENT_ROOT
@@ -32,10 +34,29 @@ std::filesystem::path& DataDirSetting() {
 std::filesystem::path DataDir() { return DataDirSetting().empty() ? DefaultDataDir() : DataDirSetting(); }
 void SetDataDir(const std::filesystem::path& dir) { DataDirSetting() = dir; }
 
+namespace {
+std::string& DataFolderName() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void SetDataFolderName(const std::string& name) {
+  VT_ASSERT(!name.empty() && name.find('/') == std::string::npos, "a data folder name is one path component");
+  DataFolderName() = name;
+}
+
+std::string ProgramName() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec || exe.filename().empty() ? std::string("program") : exe.filename().string();
+}
+
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velvetrack";
+  const std::string name = DataFolderName().empty() ? ProgramName() : DataFolderName();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "velvetrack";
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / name;
 }
 
 }  // namespace vt

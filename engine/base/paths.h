@@ -2,6 +2,7 @@
 // Where the game finds its content (assets/, localization/tables/) and keeps player data.
 
 #include <filesystem>
+#include <string>
 
 namespace vt {
 
@@ -11,8 +12,14 @@ std::filesystem::path ContentRoot();
 void SetContentRoot(const std::filesystem::path& root);
 std::filesystem::path AssetPath(const std::filesystem::path& relative);
 
-/// The user's data folder for the game: $XDG_DATA_HOME/velvetrack, else
-/// ~/.local/share/velvetrack. Not created here.
+/// The name of the game's folder under the user's data folder ("mygame"); the game sets it at
+/// start-up, before any data folder is asked for. Unset, it is the program's file name (tests
+/// and tools then keep their data apart from the game's).
+void SetDataFolderName(const std::string& name);
+/// The running program's file name ("world_tests").
+std::string ProgramName();
+/// The user's data folder for the game: $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
+/// Not created here.
 std::filesystem::path DefaultDataDir();
 /// The data folder in use (DefaultDataDir() unless --data-dir set another).
 std::filesystem::path DataDir();

@@ -1,6 +1,7 @@
 #include "engine/device/device.h"
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/base/random.h"
 #include "engine/base/sha256.h"
 #include "engine/base/strings.h"
@@ -21,6 +22,7 @@ std::string g_langOverride;
 std::optional<LocalDateTime> g_now;
 std::filesystem::path g_dataDir;
 std::string g_cachedId;
+std::string g_salt;
 
 std::string ReadFirstLine(const char* path) {
   std::ifstream in(path);
@@ -60,9 +62,19 @@ std::string UniqueIdentifier() {
   if (!g_cachedId.empty()) return g_cachedId;
   std::string machine = ReadFirstLine("/etc/machine-id");
   if (!IsHexId(machine)) machine = ReadFirstLine("/var/lib/dbus/machine-id");
-  if (IsHexId(machine)) g_cachedId = Sha256Hex("velvetrack device " + machine).substr(0, 32);
+  if (IsHexId(machine)) g_cachedId = IdentifierFromMachineId(machine);
   else g_cachedId = StoredRandomId();
   return g_cachedId;
+}
+
+std::string IdentifierFromMachineId(std::string_view machineId) {
+  const std::string salt = g_salt.empty() ? ProgramName() + " device " : g_salt;
+  return Sha256Hex(salt + std::string(machineId)).substr(0, 32);
+}
+
+void SetIdentifierSalt(std::string salt) {
+  g_salt = std::move(salt);
+  g_cachedId.clear();
 }
 
 void SetUniqueIdentifierOverride(const std::string& id) { g_idOverride = id; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vt::device {
 
@@ -11,6 +12,14 @@ namespace vt::device {
 /// from the machine id (hashed, so the machine id itself never leaves the process). Without a
 /// machine id, a random one is made once and kept in the data folder.
 std::string UniqueIdentifier();
+/// The identifier derived from `machineId`: the first 32 hex characters of
+/// SHA-256(salt + machineId).
+std::string IdentifierFromMachineId(std::string_view machineId);
+/// The game's own text hashed in front of the machine id, so that two programs on one machine
+/// get different identifiers. It must never change once players have saved data: whatever the
+/// game derives from the identifier (a store key) would change with it. Unset, it is the
+/// program's file name and " device ".
+void SetIdentifierSalt(std::string salt);
 /// Fixes the identifier (the --device-id option and tests); empty restores the derived one.
 void SetUniqueIdentifierOverride(const std::string& id);
 /// Where the fallback identifier is kept.

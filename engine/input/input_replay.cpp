@@ -16,7 +16,7 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
     error = "cannot write the input record \"" + path + "\"";
     return false;
   }
-  std::fputs("# velvetrack input record: frame, then the event\n", file_);
+  std::fputs("# input record: frame, then the event\n", file_);
   first_ = true;
   return true;
 }

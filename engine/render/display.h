@@ -26,7 +26,8 @@ struct DisplayOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  std::string title = "Velvetrack";
+  /// The window's title (the game gives its own).
+  std::string title;
   /// Frames per second kept by waiting when vsync is off or unavailable (window mode).
   int targetFps = 60;
   /// Samples per pixel in window mode (0 or 1: none). Offscreen frames are never multisampled,
