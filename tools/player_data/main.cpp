@@ -3,7 +3,6 @@
 // invite cap, nothing else of the game's start-up load.
 
 #include "core/game_identity.h"
-#include "core/game_identity.h"
 #include "core/save_load_data.h"
 #include "core/saved_keys.h"
 #include "engine/base/paths.h"
@@ -135,8 +134,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The game's data folder and device key, as the game finds them.
-  vt::ApplyGameIdentity();
   // The game's data folder and device key, as the game finds them.
   vt::ApplyGameIdentity();
   const std::filesystem::path dir = dataDir.empty() ? vt::DefaultDataDir() : std::filesystem::path(dataDir);
