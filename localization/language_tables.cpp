@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/json_reader.h"
 #include "localization/language_fonts.h"
 
 namespace vt {
@@ -71,13 +73,11 @@ bool ReadJson(const std::filesystem::path& dir, const char* file, nlohmann::json
     error = std::string(file) + ": cannot open " + (dir / file).string();
     return false;
   }
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    error = std::string(file) + ": " + e.what();
-    return false;
-  }
-  return true;
+  std::stringstream text;
+  text << in.rdbuf();
+  if (ParseJson(text.str(), doc, error)) return true;
+  error = std::string(file) + ": " + error;
+  return false;
 }
 
 // The entries of "texts" by key.

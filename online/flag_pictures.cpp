@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "engine/scene/json_reader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -719,8 +720,13 @@ FlagBook ParseFlagBook(const std::vector<std::pair<std::string, std::string>>& d
   FlagBook book;
   std::map<std::string, std::string> seenIn;
   for (const auto& [source, text] : documents) {
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    Json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error)) {
+      book.errors.push_back(source + ": " + error);
+      continue;
+    }
+    if (!doc.is_array()) {
       book.errors.push_back(source + ": not a JSON list of flags");
       continue;
     }

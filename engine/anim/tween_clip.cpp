@@ -100,7 +100,8 @@ bool ReadTrack(const Json& j, float duration, ClipCurve& c, const std::string& w
       if (!key.is_array() || key.size() < 2 || !key[0].is_number() || key[0].get<float>() < last)
         return errors.push_back(where + ": keys are [fraction, value...] in order"), false;
       last = key[0].get<float>();
-      v.assign(key.begin() + 1, key.end());
+      if (!ReadValue(Json(key.begin() + 1, key.end()), v))
+        return errors.push_back(where + ": keys are [fraction, value...] in order"), false;
       if (!addKey(last, v)) return errors.push_back(where + ": every key needs the same number of values"), false;
     }
   } else {

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/layers.h"
 
 #include <fstream>
@@ -74,7 +75,7 @@ class BuildContext : public LoadContext {
 bool ReadVec3(const Json& node, const char* key, Vec3& out, BuildContext& ctx) {
   auto it = node.find(key);
   if (it == node.end()) return false;
-  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+  if (!it->is_array() || it->size() != 3 || !IsFloat((*it)[0]) || !IsFloat((*it)[1]) || !IsFloat((*it)[2])) {
     ctx.Error(std::string("\"") + key + "\" must be [x, y, z]");
     return false;
   }
@@ -161,7 +162,7 @@ void BuildNode(Engine& engine, const Json& node, SceneObject* parent, BuildConte
                int depth) {
   const std::string base = ctx.nodePath;
   if (!node.is_object()) {
-    ctx.Error("a node must be an object");
+    ctx.Error("a node must be an object, not " + std::string(node.type_name()));
     return;
   }
   if (depth > 64) {
@@ -262,19 +263,26 @@ void PrefabLibrary::Put(const std::string& name, Json node) { Prefabs()[name] = 
 void PrefabLibrary::Clear() { Prefabs().clear(); }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
     return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  out = Json::parse(ss.str(), nullptr, false, true);
-  if (out.is_discarded()) {
-    error = path + ": not valid JSON";
-    return false;
-  }
-  return true;
+  if (ParseJson(ss.str(), out, error)) return true;
+  error = path + ": " + error;
+  return false;
+}
+
+const Json* SceneRoots(const Json& scene, const std::string& source, LoadReport& report) {
+  static const Json kNone = Json::array();
+  const JsonReader reader(source, report.errors);
+  if (!reader.ExpectObject(scene, "")) return nullptr;
+  const std::size_t before = report.errors.size();
+  const Json* objects = reader.Array(scene, "objects", "");
+  if (report.errors.size() > before) return nullptr;
+  return objects ? objects : &kNone;
 }
 
 SceneObject* BuildObject(const Json& node, SceneObject* parent, LoadReport& report, const std::string& source,
@@ -289,12 +297,31 @@ SceneObject* BuildObject(const Json& node, SceneObject* parent, LoadReport& repo
   return made;
 }
 
+namespace {
+SceneObject* FindInPersistentRoots(const Engine& engine, std::string_view path) {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (SceneObject* r : engine.roots()) {
+    if (!r->persistent() || r->name() != first) continue;
+    if (slash == std::string_view::npos) return r;
+    if (SceneObject* d = r->FindByPath(path.substr(slash + 1))) return d;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void ResolveAbsolute(LoadReport& report, SceneObject* stagingRoot) {
   Engine& engine = Engine::Current();
   for (auto& a : report.absolute) {
-    SceneObject* target = stagingRoot ? stagingRoot->FindByPath(a.path) : nullptr;
-    if (target == stagingRoot) target = nullptr;
-    if (!target) target = engine.FindByPath(a.path);
+    SceneObject* target = nullptr;
+    if (!stagingRoot) {
+      target = engine.FindByPath(a.path);
+    } else {
+      // A scene being loaded sees itself and what survives the load, never the scene it replaces.
+      target = stagingRoot->FindByPath(a.path);
+      if (target == stagingRoot) target = nullptr;
+      if (!target) target = FindInPersistentRoots(engine, a.path);
+    }
     if (!target) report.errors.push_back(a.where + ": reference \"/" + a.path + "\" not found");
     a.apply(target);
   }

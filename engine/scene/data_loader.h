@@ -42,8 +42,12 @@ class PrefabLibrary {
   static void Clear();
 };
 
-/// Reads a JSON file; errors name the file.
+/// Reads a JSON file (see ParseJson: nesting is capped, nothing throws); errors name the file.
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error);
+
+/// The root nodes of a scene file, {"objects": [nodes]} (no "objects": none). Null, with the
+/// problem in the report, when the file has another shape.
+const Json* SceneRoots(const Json& scene, const std::string& source, LoadReport& report);
 
 /// Builds an object tree under `parent` (a root when null). Objects are activated when the
 /// tree is complete: Awake and OnEnable run then for the active ones. When `deferAbsolute` is

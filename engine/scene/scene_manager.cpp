@@ -48,19 +48,22 @@ bool SceneManager::Begin(const std::string& name, int stepsPerFrame) {
   if (auto it = plans_.find(name); it != plans_.end()) {
     it->second(load->build);
   } else {
-    const std::string path = AssetPath(SceneFile(name)).string();
-    Json scene;
+    const std::string source = SceneFile(name);
+    const std::string path = AssetPath(source).string();
+    auto scene = std::make_shared<Json>();
     std::string error;
-    if (!ReadJsonFile(path, scene, error)) {
-      Log("scene " + name + " cannot be loaded: " + error);
-      report_.errors.push_back(error);
+    const Json* objects = nullptr;
+    if (!ReadJsonFile(path, *scene, error)) report_.errors.push_back(error);
+    else objects = SceneRoots(*scene, source, report_);
+    if (!objects) {
+      // The scene in place stays; the caller sees a failed load.
+      Log("SceneManager: scene " + name + " cannot be loaded, keeping " + (active_.empty() ? "none" : active_) +
+          ": " + report_.errors.front());
       load->op->failed_ = load->op->done_ = true;
       return false;
     }
-    auto objects = std::make_shared<Json>(scene.value("objects", Json::array()));
-    const std::string source = SceneFile(name);
     for (std::size_t i = 0; i < objects->size(); ++i)
-      load->build.AddStep([objects, i, source](SceneObject* holder, LoadReport& report) {
+      load->build.AddStep([scene, objects, i, source](SceneObject* holder, LoadReport& report) {
         BuildObject((*objects)[i], holder, report, source, true);
       });
   }
