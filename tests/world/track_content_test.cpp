@@ -1,6 +1,6 @@
 // The track content: every chunk template, the world prefabs, the track models and the skies
-// load without errors, and the scenes keep the rules that the streamer and the runner rely on:
-// known codes, scenes long enough, ground under the runner that tells the right lane count,
+// load without errors, the track keeps its rules (world/track_rules.h), and what the runner
+// meets holds up when sampled with rays: ground under the runner that tells the right lane count,
 // chunks that join level and equally wide, tunnels and bridges that open and close, clear lanes
 // and crossroads that turn both ways.
 
@@ -21,6 +21,7 @@
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 #include "world/terrain_package.h"
+#include "world/track_rules.h"
 
 #include <gmock/gmock.h>
 
@@ -202,14 +203,19 @@ class TrackContentTest : public EngineTest {
     std::vector<int> normal, bonus, temple;
     int maxShowFront = 0;
   };
-  Scenes ReadScenes() {
-    Scenes s;
+  /// The track pool and the camera's streamer from the world prefabs; null when they fail.
+  std::pair<CreatePoolTerrains*, TerrainController*> BuildTrack() {
     LoadReport report;
     SceneObject* pool = BuildPrefab("world/track_pool", report);
     SceneObject* camera = BuildPrefab("world/main_camera", report);
     auto* create = pool ? pool->GetComponent<CreatePoolTerrains>() : nullptr;
     auto* controller = camera ? camera->GetComponent<TerrainController>() : nullptr;
     EXPECT_TRUE(create && controller) << report.Summary();
+    return {create, controller};
+  }
+  Scenes ReadScenes() {
+    Scenes s;
+    auto [create, controller] = BuildTrack();
     if (!create || !controller) return s;
     for (const ListCodeTerrain& scene : create->listSceneTerrain) s.codes.push_back(scene.listTerrain);
     s.normal = controller->listIndexScenesNormal;
@@ -225,16 +231,6 @@ class TrackContentTest : public EngineTest {
 };
 
 TEST_F(TrackContentTest, EveryTemplatePrefabModelAndSkyLoadsWithoutErrors) {
-  std::set<std::string> codes;
-  ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation& info) {
-    EXPECT_TRUE(codes.insert(info.codeTerrain).second) << name << ": code " << info.codeTerrain << " is used twice";
-    EXPECT_GE(info.lengthTerrain, 30) << name;
-    EXPECT_LE(info.lengthTerrain, 60) << name;
-    EXPECT_GE(info.percentRan, 0) << name;
-    EXPECT_LE(info.percentRan, 100) << name;
-    EXPECT_TRUE(info.containDisplays && info.containInsteads && info.coinDisplays && info.coinInsteads)
-        << name << ": every chunk carries the four containers";
-  });
   for (const std::string& name : package->names) {
     LoadReport report;
     BuildTemplate(name, report);
@@ -268,46 +264,15 @@ TEST_F(TrackContentTest, EveryTemplatePrefabModelAndSkyLoadsWithoutErrors) {
   for (const char* sky : {"sky_normal", "sky_bonus", "sky_temple"}) EXPECT_TRUE(LoadSkyMaterialAsset(sky)) << sky;
 }
 
-TEST_F(TrackContentTest, ScenesNameKnownChunksAndAreLongEnough) {
-  const Scenes s = ReadScenes();
-  std::map<std::string, ChunkFacts> byCode;
-  ForEachTemplate([&](const std::string& name, SceneObject&, TerrainInformation& info) {
-    byCode[info.codeTerrain] = {name, info.codeTerrain, info.lengthTerrain, info.supportMenu, info.listTerrainRan};
-  });
-  const int scenes = static_cast<int>(s.codes.size());
-  for (int i = 0; i < scenes; ++i)
-    for (const std::string& code : s.codes[i]) EXPECT_TRUE(byCode.count(code)) << "scene " << i << ": no template has code " << code;
-
-  // Switching back from a bonus road or a temple draws another normal scene.
-  EXPECT_GE(s.normal.size(), 2u);
-  EXPECT_FALSE(s.bonus.empty());
-  EXPECT_FALSE(s.temple.empty());
-  std::set<int> kinds;
-  for (const auto* list : {&s.normal, &s.bonus, &s.temple})
-    for (int i : *list) {
-      ASSERT_TRUE(i >= 0 && i < scenes) << "scene index " << i << " is not a scene of the pool";
-      EXPECT_TRUE(kinds.insert(i).second) << "scene " << i << " is of two kinds";
-      EXPECT_FALSE(s.codes[i].empty()) << "scene " << i;
+TEST_F(TrackContentTest, TheTrackKeepsItsRules) {
+  auto [create, controller] = BuildTrack();
+  ASSERT_TRUE(create && controller);
+  if (create->listTypeTerrain.empty())
+    for (const std::string& name : package->names) {
+      LoadReport r;
+      create->listTypeTerrain.emplace_back(BuildTemplate(name, r));
     }
-  for (int i : s.normal) {
-    EXPECT_GE(static_cast<int>(s.codes[i].size()), s.maxShowFront + 1) << "normal scene " << i;
-    EXPECT_TRUE(byCode[s.codes[i].front()].menu) << "normal scene " << i << " must start behind the menu";
-  }
-  for (int i : s.bonus) EXPECT_GE(s.codes[i].size(), 6u) << "bonus scene " << i;
-
-  // An alternative is searched among the clones of the same scene and replaces its chunk in
-  // place, so it must be there and be as long.
-  for (int i = 0; i < scenes; ++i) {
-    const std::set<std::string> here(s.codes[i].begin(), s.codes[i].end());
-    for (const std::string& code : here) {
-      const ChunkFacts& c = byCode[code];
-      for (const std::string& alt : c.alternatives) {
-        EXPECT_TRUE(here.count(alt)) << "scene " << i << ": " << code << " may turn into " << alt << ", which it lacks";
-        ASSERT_TRUE(byCode.count(alt)) << code << " names an unknown alternative " << alt;
-        EXPECT_EQ(byCode[alt].length, c.length) << code << " and its alternative " << alt;
-      }
-    }
-  }
+  EXPECT_THAT(CheckTrackRules(*create, *controller), ::testing::IsEmpty());
 }
 
 TEST_F(TrackContentTest, GroundUnderTheRunnerMatchesTheLanesAndChunksJoin) {
@@ -382,8 +347,8 @@ TEST_F(TrackContentTest, CrossroadsTurnBothWaysOntoGroundAhead) {
     chunk.GetComponentsInChildren<Crossroads>(sides);
     if (sides.empty()) return;
     ++junctions;
-    ASSERT_TRUE(info.objectRotate) << name << ": a crossroads needs the pivot that turns";
-    for (Crossroads* cr : sides) EXPECT_EQ(cr->terrainCrossroads.get(), &chunk) << name;
+    // The pivot and the sides pointing back are track rules; this samples what the runner meets.
+    if (!info.objectRotate) return;
     // A swipe from any lane at the junction meets a crossroads side in both directions.
     for (float x : LaneXs(3))
       for (float dir : {-1.0f, 1.0f}) {

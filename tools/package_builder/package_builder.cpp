@@ -1,9 +1,12 @@
 // Builds the versioned package of track pieces from assets/chunks (or another folder):
 //   package_builder [--chunks DIR] --out FILE
-// Every template must be an object node that loads without errors; the package is written
-// atomically (a temporary file, then renamed).
+// Every template must load without errors and keep the track's template rules (the checks of
+// validate_content); the package is written atomically (a temporary file, then renamed).
 
+#include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/scene/engine.h"
+#include "tools/validate_content/content_checks.h"
 #include "world/terrain_package.h"
 
 #include <cstdio>
@@ -26,6 +29,19 @@ int main(int argc, char** argv) {
   if (out.empty()) {
     std::fprintf(stderr, "package_builder: --out FILE is required\n");
     return 2;
+  }
+  {
+    // The checks' own log lines would repeat the problems printed here.
+    vt::LogSink previous = vt::SetLogSink([](std::string_view) {});
+    vt::Engine engine;
+    vt::PrepareContentChecks();
+    const std::vector<std::string> problems = vt::CheckChunkFolder(chunks);
+    vt::SetLogSink(std::move(previous));
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!problems.empty()) {
+      std::fprintf(stderr, "package_builder: %zu problems, nothing written\n", problems.size());
+      return 1;
+    }
   }
   std::string error;
   auto package = vt::TerrainPackage::FromFolder(chunks, error);
