@@ -1,80 +1,209 @@
 #include "engine/anim/rig.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace vt {
 
-const std::vector<RigBone>& RigBones() {
-  static const std::vector<RigBone> bones = {
-      {"Hips", nullptr},           {"Spine", "Hips"},          {"Chest", "Spine"},       {"Neck", "Chest"},
-      {"Head", "Neck"},            {"LeftArm", "Chest"},       {"LeftForeArm", "LeftArm"}, {"LeftHand", "LeftForeArm"},
-      {"RightArm", "Chest"},       {"RightForeArm", "RightArm"}, {"RightHand", "RightForeArm"},
-      {"LeftUpLeg", "Hips"},       {"LeftLeg", "LeftUpLeg"},   {"LeftFoot", "LeftLeg"},
-      {"RightUpLeg", "Hips"},      {"RightLeg", "RightUpLeg"}, {"RightFoot", "RightLeg"},
-  };
-  return bones;
-}
-
-const std::vector<RigBone>& RigAttachments() {
-  static const std::vector<RigBone> points = {
-      {"BackPack", "Chest"}, {"HandRight", "RightHand"}, {"LeftFootTip", "LeftFoot"},
-      {"RightFootTip", "RightFoot"}, {"Board", nullptr},
-  };
-  return points;
-}
-
-void RigLook::Reflect(FieldVisitor& v) {
-  v.Field("name", name);
-  v.Field("comment", comment);
-  v.Field("scale", scale);
-  v.Field("headSize", headSize);
-  v.Field("bodyWidth", bodyWidth);
-  v.Field("bodyHeight", bodyHeight);
-  v.Field("bodyDepth", bodyDepth);
-  v.Field("belly", belly);
-  v.Field("legLength", legLength);
-  v.Field("legWidth", legWidth);
-  v.Field("armLength", armLength);
-  v.Field("armWidth", armWidth);
-  v.Field("skin", skin);
-  v.Field("hairColor", hairColor);
-  v.Field("top", top);
-  v.Field("accent", accent);
-  v.Field("bottom", bottom);
-  v.Field("shoes", shoes);
-  v.Field("soles", soles);
-  v.Field("headwearColor", headwearColor);
-  v.Field("eyes", eyes);
-  v.Field("hair", hair);
-  v.Field("headwear", headwear);
-  v.Field("accessories", accessories);
-  v.Field("shortSleeves", shortSleeves);
-  v.Field("shorts", shorts);
-  v.Field("clips", clips);
-}
-
 namespace {
-class LookContext : public LoadContext {
+
+// --- reading -----------------------------------------------------------------------------------
+
+class Reader {
  public:
-  explicit LookContext(std::vector<std::string>& errors) : errors_(errors) {}
-  void Error(const std::string& message) override {
-    errors_.push_back((fieldPath.empty() ? "" : fieldPath + ": ") + message);
+  Reader(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+  void Error(const std::string& path, const std::string& what) const {
+    errors_.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + what);
   }
-  void DeferReference(const std::string&, std::function<void(SceneObject*)>) override {
-    Error("a rig has no references");
+  std::size_t count() const { return errors_.size(); }
+  static std::string Child(const std::string& path, const std::string& key) { return path + "/" + key; }
+  static std::string Child(const std::string& path, std::size_t i) { return path + "/" + std::to_string(i); }
+
+  /// A colour (as data files write them) into `out`; false, reported, when it is not one.
+  bool ReadColor(const Json& value, Color& out, const std::string& path) const {
+    class Context : public LoadContext {
+     public:
+      Context(const Reader& r, std::string path) : r_(r), path_(std::move(path)) {}
+      void Error(const std::string& message) override { r_.Error(path_, message); }
+      void DeferReference(const std::string&, std::function<void(SceneObject*)>) override {}
+
+     private:
+      const Reader& r_;
+      std::string path_;
+    } ctx(*this, path);
+    const std::size_t before = count();
+    Color c = out;
+    FieldTraits<Color>::FromJson(c, value, ctx);
+    if (count() != before) return false;
+    out = c;
+    return true;
+  }
+
+  /// A list of strings; false, reported, when it is not one.
+  bool ReadStrings(const Json& value, std::vector<std::string>& out, const std::string& path) const {
+    if (!value.is_array()) {
+      Error(path, "expected a list of names");
+      return false;
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (!value[i].is_string()) {
+        Error(Child(path, i), "expected a name");
+        return false;
+      }
+      names.push_back(value[i].get<std::string>());
+    }
+    out = std::move(names);
+    return true;
   }
 
  private:
+  std::string file_;
   std::vector<std::string>& errors_;
 };
 
-bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
-  for (const char* a : allowed)
-    if (value == a) return true;
-  return false;
+std::string Listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
 }
+
+// --- arithmetic on lengths -----------------------------------------------------------------------
+
+/// An expression in postfix order. Evaluated in float, in the order it is written, so that a
+/// rig made from data measures exactly what the same arithmetic in code would.
+struct Expr {
+  struct Op {
+    enum Kind : std::uint8_t { kNumber, kValue, kAdd, kSub, kMul, kDiv, kNeg } kind;
+    float number = 0;
+    int value = 0;
+  };
+  std::vector<Op> ops;
+
+  float Eval(const std::vector<float>& values) const {
+    float stack[32];
+    int top = 0;
+    for (const Op& op : ops) {
+      switch (op.kind) {
+        case Op::kNumber: stack[top++] = op.number; break;
+        case Op::kValue: stack[top++] = values[static_cast<std::size_t>(op.value)]; break;
+        case Op::kNeg: stack[top - 1] = -stack[top - 1]; break;
+        default: {
+          const float b = stack[--top];
+          float& a = stack[top - 1];
+          a = op.kind == Op::kAdd ? a + b : op.kind == Op::kSub ? a - b : op.kind == Op::kMul ? a * b : a / b;
+        }
+      }
+    }
+    return top == 1 ? stack[0] : 0.0f;
+  }
+};
+
+class ExprParser {
+ public:
+  ExprParser(std::string_view text, const std::map<std::string, int>& names) : text_(text), names_(names) {}
+
+  /// False with `error` when the text is not an expression of known names.
+  bool Parse(Expr& out, std::string& error) {
+    if (!Sum() || (Skip(), pos_ != text_.size())) {
+      error = error_.empty() ? "unexpected \"" + std::string(text_.substr(pos_)) + "\"" : error_;
+      return false;
+    }
+    if (depth_ > kMaxStack) {
+      error = "too deep";
+      return false;
+    }
+    out = std::move(expr_);
+    return true;
+  }
+
+ private:
+  static constexpr int kMaxStack = 30;
+
+  void Skip() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  bool Eat(char c) {
+    Skip();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+  void Emit(Expr::Op::Kind kind) {
+    expr_.ops.push_back({kind});
+    depth_ = std::max(depth_, static_cast<int>(expr_.ops.size()));
+  }
+  bool Sum() { return Binary(0); }
+  /// Left-associative operators of one precedence level: 0 is + and -, 1 is * and /.
+  bool Binary(int level) {
+    static constexpr struct {
+      char symbol[2];
+      Expr::Op::Kind kind[2];
+    } kLevels[] = {{{'+', '-'}, {Expr::Op::kAdd, Expr::Op::kSub}}, {{'*', '/'}, {Expr::Op::kMul, Expr::Op::kDiv}}};
+    const auto operand = [&] { return level == 0 ? Binary(1) : Unary(); };
+    if (!operand()) return false;
+    for (;;) {
+      int which = -1;
+      for (int i = 0; i < 2 && which < 0; ++i)
+        if (Eat(kLevels[level].symbol[i])) which = i;
+      if (which < 0) return true;
+      if (!operand()) return false;
+      Emit(kLevels[level].kind[which]);
+    }
+  }
+  bool Unary() {
+    if (++nesting_ > kMaxStack) return Fail("too deep");
+    bool ok;
+    if (Eat('-')) {
+      ok = Unary();
+      if (ok) Emit(Expr::Op::kNeg);
+    } else {
+      ok = Primary();
+    }
+    --nesting_;
+    return ok;
+  }
+  bool Primary() {
+    Skip();
+    if (Eat('(')) return Sum() && (Eat(')') || Fail("expected \")\""));
+    const std::size_t start = pos_;
+    if (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) {
+      float v = 0;
+      auto [end, ec] = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), v);
+      if (ec != std::errc()) return Fail("a bad number");
+      pos_ = static_cast<std::size_t>(end - text_.data());
+      expr_.ops.push_back({Expr::Op::kNumber, v});
+      return true;
+    }
+    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) ++pos_;
+    const std::string name(text_.substr(start, pos_ - start));
+    auto it = names_.find(name);
+    if (name.empty()) return Fail("expected a number, a length or \"(\"");
+    if (it == names_.end()) return Fail("unknown length \"" + name + "\"");
+    expr_.ops.push_back({Expr::Op::kValue, 0, it->second});
+    return true;
+  }
+  bool Fail(std::string what) {
+    if (error_.empty()) error_ = std::move(what);
+    return false;
+  }
+
+  std::string_view text_;
+  const std::map<std::string, int>& names_;
+  std::size_t pos_ = 0;
+  int depth_ = 0;
+  int nesting_ = 0;
+  Expr expr_;
+  std::string error_;
+};
+
+// --- writing the prefab ------------------------------------------------------------------------
 
 double Tidy(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0 + 0.0; }
 
@@ -87,9 +216,7 @@ std::string Hex(const Color& c) {
   return buf;
 }
 
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-Json Node(const std::string& name, const Vec3& position) {
+Json MakeNode(const std::string& name, const Vec3& position) {
   Json j = Json::object();
   j["name"] = name;
   if (position != Vec3(0)) j["position"] = V3(position);
@@ -101,297 +228,412 @@ void AddChild(Json& parent, Json child) {
   parent["children"].push_back(std::move(child));
 }
 
-// One coloured primitive, centred at `position` in its bone, `size` across.
-struct Part {
-  const char* mesh = "primitive/bevel_box";
-  Vec3 position{0};
-  Vec3 size{1};
-  Color color;
-  Vec3 rotation{0};
-  bool glow = false;
-};
-
-void AddPart(Json& bone, const std::string& name, const Part& p) {
-  Json j = Node(name, p.position);
-  if (p.rotation != Vec3(0)) j["rotation"] = V3(p.rotation);
-  j["scale"] = V3(p.size);
-  Json mr = {{"type", "MeshRenderer"}, {"mesh", p.mesh}, {"color", Hex(p.color)}};
-  if (p.glow) mr["emissive"] = Hex(p.color);
-  j["components"] = Json::array({std::move(mr)});
-  AddChild(bone, std::move(j));
-}
-
-bool Has(const RigLook& s, const char* accessory) {
-  return std::find(s.accessories.begin(), s.accessories.end(), accessory) != s.accessories.end();
-}
-
-constexpr const char* kBox = "primitive/box";
-constexpr const char* kBevel = "primitive/bevel_box";
-constexpr const char* kSphere = "primitive/sphere";
-constexpr const char* kCylinder = "primitive/cylinder";
-constexpr const char* kCapsule = "primitive/capsule";
-
-// Lengths of one rig, all already multiplied by the description's scale.
-struct Dims {
-  float k, head, bw, bh, bd, belly, leg, lw, arm, aw;
-  float foot, upLeg, lowLeg, hipY, upArm, foreArm;
-};
-
-Dims Measure(const RigLook& s) {
-  Dims d{};
-  d.k = s.scale;
-  d.head = s.headSize * d.k;
-  d.bw = s.bodyWidth * d.k;
-  d.bh = s.bodyHeight * d.k;
-  d.bd = s.bodyDepth * d.k;
-  d.belly = s.belly * d.k;
-  d.leg = s.legLength * d.k;
-  d.lw = s.legWidth * d.k;
-  d.arm = s.armLength * d.k;
-  d.aw = s.armWidth * d.k;
-  d.foot = 0.14f * d.k;
-  d.upLeg = (d.leg - d.foot) * 0.52f;
-  d.lowLeg = (d.leg - d.foot) * 0.48f;
-  d.hipY = d.leg + 0.06f * d.k;
-  d.upArm = d.arm * 0.52f;
-  d.foreArm = d.arm * 0.48f;
-  return d;
-}
-
-Json MakeLeg(const RigLook& s, const Dims& d, bool left) {
-  const char* side = left ? "Left" : "Right";
-  const char* tag = left ? "L" : "R";
-  const float x = (left ? -1 : 1) * d.bw * 0.25f;
-  Json up = Node(std::string(side) + "UpLeg", {x, -0.06f * d.k, 0});
-  AddPart(up, std::string("Thigh") + tag, {kBevel, {0, -d.upLeg * 0.5f, 0}, {d.lw, d.upLeg + 0.06f * d.k, d.lw * 1.05f}, s.bottom});
-  Json low = Node(std::string(side) + "Leg", {0, -d.upLeg, 0});
-  const Color shin = s.shorts ? s.skin : s.bottom;
-  AddPart(low, std::string("Shin") + tag, {kBevel, {0, -d.lowLeg * 0.5f, 0}, {d.lw * 0.9f, d.lowLeg + 0.04f * d.k, d.lw * 0.92f}, shin});
-  if (s.shorts)
-    AddPart(low, std::string("Sock") + tag, {kCylinder, {0, -d.lowLeg + 0.05f * d.k, 0}, {d.lw * 0.95f, 0.1f * d.k, d.lw * 0.95f}, s.accent});
-  Json foot = Node(std::string(side) + "Foot", {0, -d.lowLeg, 0});
-  const float toe = d.lw * 0.35f;
-  AddPart(foot, std::string("Shoe") + tag, {kBevel, {0, -d.foot * 0.45f, toe}, {d.lw * 1.18f, d.foot * 0.9f, d.lw * 1.95f}, s.shoes});
-  AddPart(foot, std::string("Sole") + tag,
-          {kBox, {0, -d.foot + 0.025f * d.k, toe}, {d.lw * 1.22f, 0.05f * d.k, d.lw * 2.0f}, s.soles});
-  AddPart(foot, std::string("Lace") + tag,
-          {kBox, {0, -d.foot * 0.1f, toe + d.lw * 0.45f}, {d.lw * 0.7f, 0.03f * d.k, d.lw * 0.5f}, s.accent});
-  AddChild(foot, Node(std::string(side) + "FootTip", {0, -d.foot, toe}));
-  AddChild(low, std::move(foot));
-  AddChild(up, std::move(low));
-  return up;
-}
-
-Json MakeArm(const RigLook& s, const Dims& d, bool left) {
-  const char* side = left ? "Left" : "Right";
-  const char* tag = left ? "L" : "R";
-  const float sign = left ? -1.0f : 1.0f;
-  Json arm = Node(std::string(side) + "Arm", {sign * (d.bw * 0.5f + d.aw * 0.45f), d.bh * 0.36f, 0});
-  AddPart(arm, std::string("Shoulder") + tag, {kSphere, {0, -0.02f * d.k, 0}, Vec3(d.aw * 1.3f), s.top});
-  AddPart(arm, std::string("UpperArm") + tag, {kBevel, {0, -d.upArm * 0.5f, 0}, {d.aw, d.upArm + 0.04f * d.k, d.aw}, s.top});
-  Json fore = Node(std::string(side) + "ForeArm", {0, -d.upArm, 0});
-  const Color sleeve = s.shortSleeves ? s.skin : s.top;
-  AddPart(fore, std::string("ForeArm") + tag, {kBevel, {0, -d.foreArm * 0.5f, 0}, {d.aw * 0.9f, d.foreArm, d.aw * 0.9f}, sleeve});
-  if (!s.shortSleeves)
-    AddPart(fore, std::string("Cuff") + tag, {kBox, {0, -d.foreArm + 0.03f * d.k, 0}, {d.aw * 0.98f, 0.06f * d.k, d.aw * 0.98f}, s.accent});
-  if (left && Has(s, "watch"))
-    AddPart(fore, "Watch", {kBox, {0, -d.foreArm * 0.8f, 0}, {d.aw * 1.0f, 0.06f * d.k, d.aw * 1.0f}, s.accent});
-  Json hand = Node(std::string(side) + "Hand", {0, -d.foreArm, 0});
-  const Color handColor = Has(s, "gloves") ? s.accent : s.skin;
-  AddPart(hand, std::string("Hand") + tag, {kBevel, {0, -0.07f * d.k, 0.01f * d.k}, {d.aw * 1.15f, 0.16f * d.k, d.aw * 1.1f}, handColor});
-  if (!left) {
-    Json grip = Node("HandRight", {0, -0.1f * d.k, 0.02f * d.k});
-    if (Has(s, "torch")) {
-      AddPart(grip, "TorchHandle", {kCylinder, {0, 0, 0.08f * d.k}, {0.09f * d.k, 0.36f * d.k, 0.09f * d.k}, {0.25f, 0.25f, 0.28f, 1}, {90, 0, 0}});
-      AddPart(grip, "TorchHead", {kCylinder, {0, 0, 0.3f * d.k}, {0.17f * d.k, 0.12f * d.k, 0.17f * d.k}, {0.35f, 0.35f, 0.38f, 1}, {90, 0, 0}});
-      AddPart(grip, "TorchLight", {kCylinder, {0, 0, 0.365f * d.k}, {0.13f * d.k, 0.02f * d.k, 0.13f * d.k}, {1, 0.93f, 0.55f, 1}, {90, 0, 0}, true});
-    }
-    AddChild(hand, std::move(grip));
-  }
-  AddChild(fore, std::move(hand));
-  AddChild(arm, std::move(fore));
-  return arm;
-}
-
-void AddHair(Json& head, const RigLook& s, const Dims& d) {
-  const float h = d.head;
-  const Color c = s.hairColor;
-  if (s.hair == "none") return;
-  if (s.hair == "mohawk") {
-    AddPart(head, "Mohawk", {kBevel, {0, h * 0.98f, -h * 0.05f}, {0.13f * d.k, h * 0.3f, h * 0.85f}, c});
-    return;
-  }
-  AddPart(head, "HairTop", {kBevel, {0, h * 0.9f, -h * 0.03f}, {h * 1.07f, h * 0.24f, h * 0.97f}, c});
-  AddPart(head, "HairBack", {kBevel, {0, h * 0.62f, -h * 0.42f}, {h * 1.07f, h * 0.6f, h * 0.2f}, c});
-  AddPart(head, "Fringe", {kBevel, {h * 0.08f, h * 0.8f, h * 0.42f}, {h * 0.86f, h * 0.14f, h * 0.14f}, c, {0, 0, -6}});
-  if (s.hair == "spiky") {
-    for (int i = 0; i < 5; ++i) {
-      const float x = (i - 2) * h * 0.2f;
-      AddPart(head, "Spike" + std::to_string(i + 1),
-              {kBevel, {x, h * 1.04f, -h * 0.05f + (i % 2) * h * 0.12f}, {0.16f * d.k, 0.2f * d.k, 0.16f * d.k}, c,
-               {(i % 2) * 15.0f - 5, 0, 45}});
-    }
-  } else if (s.hair == "ponytail") {
-    // Capsules are twice as tall as their scale.
-    AddPart(head, "Ponytail", {kCapsule, {0, h * 0.55f, -h * 0.64f}, {0.2f * d.k, 0.25f * d.k, 0.2f * d.k}, c, {-30, 0, 0}});
-    AddPart(head, "HairTie", {kCylinder, {0, h * 0.76f, -h * 0.56f}, {0.16f * d.k, 0.06f * d.k, 0.16f * d.k}, s.accent, {-30, 0, 0}});
-  } else if (s.hair == "bun") {
-    AddPart(head, "Bun", {kSphere, {0, h * 1.07f, -h * 0.18f}, Vec3(0.32f * d.k), c});
-  } else if (s.hair == "long") {
-    AddPart(head, "HairLong", {kBevel, {0, h * 0.32f, -h * 0.45f}, {h * 1.05f, h * 0.95f, 0.16f * d.k}, c});
-    AddPart(head, "LockL", {kBevel, {-h * 0.52f, h * 0.45f, -h * 0.08f}, {0.1f * d.k, h * 0.72f, h * 0.55f}, c});
-    AddPart(head, "LockR", {kBevel, {h * 0.52f, h * 0.45f, -h * 0.08f}, {0.1f * d.k, h * 0.72f, h * 0.55f}, c});
-  }
-}
-
-void AddHeadwear(Json& head, const RigLook& s, const Dims& d) {
-  const float h = d.head;
-  const Color c = s.headwearColor;
-  if (s.headwear == "cap" || s.headwear == "capBack") {
-    const float dir = s.headwear == "cap" ? 1.0f : -1.0f;
-    AddPart(head, "Cap", {kBevel, {0, h * 0.95f, 0}, {h * 1.1f, h * 0.3f, h * 1.02f}, c});
-    AddPart(head, "CapBrim", {kBox, {0, h * 0.82f, dir * h * 0.62f}, {h * 0.9f, 0.05f * d.k, h * 0.42f}, Shade(c, 0.8f)});
-    AddPart(head, "CapButton", {kSphere, {0, h * 1.11f, 0}, Vec3(0.09f * d.k), s.accent});
-  } else if (s.headwear == "beanie") {
-    AddPart(head, "Beanie", {kBevel, {0, h * 0.94f, 0}, {h * 1.1f, h * 0.42f, h * 1.04f}, c});
-    AddPart(head, "BeanieFold", {kBevel, {0, h * 0.76f, 0}, {h * 1.15f, h * 0.13f, h * 1.08f}, s.accent});
-    AddPart(head, "Pompom", {kSphere, {0, h * 1.2f, 0}, Vec3(0.17f * d.k), s.accent});
-  } else if (s.headwear == "headband") {
-    AddPart(head, "Headband", {kBox, {0, h * 0.76f, 0}, {h * 1.09f, 0.09f * d.k, h * 0.99f}, c});
-    AddPart(head, "HeadbandKnot", {kBevel, {h * 0.2f, h * 0.74f, -h * 0.52f}, {0.1f * d.k, 0.2f * d.k, 0.05f * d.k}, c, {0, 0, 30}});
-  } else if (s.headwear == "headphones") {
-    AddPart(head, "PhonesBand", {kBevel, {0, h * 1.01f, 0}, {h * 1.16f, 0.07f * d.k, 0.11f * d.k}, Shade(c, 0.5f)});
-    AddPart(head, "PhoneL", {kCylinder, {-h * 0.56f, h * 0.5f, 0}, {0.26f * d.k, 0.11f * d.k, 0.26f * d.k}, c, {0, 0, 90}});
-    AddPart(head, "PhoneR", {kCylinder, {h * 0.56f, h * 0.5f, 0}, {0.26f * d.k, 0.11f * d.k, 0.26f * d.k}, c, {0, 0, 90}});
-  } else if (s.headwear == "police") {
-    AddPart(head, "PoliceCap", {kCylinder, {0, h * 1.0f, -h * 0.02f}, {h * 1.16f, h * 0.3f, h * 1.16f}, c});
-    AddPart(head, "PoliceBand", {kCylinder, {0, h * 0.87f, 0}, {h * 1.06f, 0.09f * d.k, h * 1.06f}, {0.08f, 0.08f, 0.1f, 1}});
-    AddPart(head, "PoliceVisor", {kBevel, {0, h * 0.83f, h * 0.56f}, {h * 0.82f, 0.05f * d.k, h * 0.36f}, {0.08f, 0.08f, 0.1f, 1}, {-8, 0, 0}});
-    AddPart(head, "PoliceBadge", {kBevel, {0, h * 1.0f, h * 0.59f}, {0.14f * d.k, 0.14f * d.k, 0.04f * d.k}, {1, 0.8f, 0.2f, 1}, {0, 0, 45}, true});
-  }
-}
-
-Json MakeHead(const RigLook& s, const Dims& d) {
-  const float h = d.head;
-  Json head = Node("Head", {0, 0.08f * d.k, 0});
-  const float front = h * 0.45f;
-  AddPart(head, "Skull", {kBevel, {0, h * 0.5f, 0}, {h, h * 0.94f, h * 0.9f}, s.skin});
-  AddPart(head, "EarL", {kBevel, {-h * 0.5f, h * 0.46f, 0}, {0.08f * d.k, 0.15f * d.k, 0.11f * d.k}, Shade(s.skin, 0.95f)});
-  AddPart(head, "EarR", {kBevel, {h * 0.5f, h * 0.46f, 0}, {0.08f * d.k, 0.15f * d.k, 0.11f * d.k}, Shade(s.skin, 0.95f)});
-  // Big dark eyes with a glint read as friendly from behind-and-above and from the front.
-  for (int i = 0; i < 2; ++i) {
-    const float x = (i == 0 ? -1 : 1) * h * 0.19f;
-    const char* tag = i == 0 ? "L" : "R";
-    AddPart(head, std::string("Eye") + tag, {kBevel, {x, h * 0.5f, front}, {h * 0.12f, h * 0.19f, 0.05f * d.k}, s.eyes});
-    AddPart(head, std::string("Glint") + tag, {kBox, {x + h * 0.025f, h * 0.55f, front + 0.02f * d.k}, {h * 0.045f, h * 0.06f, 0.02f * d.k}, {1, 1, 1, 1}});
-    AddPart(head, std::string("Cheek") + tag,
-            {kBox, {x * 1.55f, h * 0.33f, front}, {h * 0.13f, h * 0.06f, 0.03f * d.k}, {0.97f, 0.55f, 0.55f, 1}});
-    AddPart(head, std::string("Brow") + tag,
-            {kBox, {x, h * 0.67f, front + 0.01f * d.k}, {h * 0.16f, h * 0.035f, 0.03f * d.k}, Shade(s.hairColor, 0.9f), {0, 0, i == 0 ? -8.0f : 8.0f}});
-  }
-  AddPart(head, "Nose", {kSphere, {0, h * 0.38f, front + 0.02f * d.k}, Vec3(h * 0.12f), Shade(s.skin, 0.9f)});
-  AddPart(head, "Mouth", {kBox, {0, h * 0.24f, front}, {h * 0.2f, h * 0.045f, 0.03f * d.k}, {0.55f, 0.18f, 0.2f, 1}});
-  if (Has(s, "moustache"))
-    AddPart(head, "Moustache", {kBevel, {0, h * 0.3f, front + 0.03f * d.k}, {h * 0.36f, h * 0.08f, 0.06f * d.k}, s.hairColor});
-  if (Has(s, "glasses") || Has(s, "sunglasses")) {
-    const bool sun = Has(s, "sunglasses");
-    const Color frame = sun ? Color{0.05f, 0.05f, 0.08f, 1} : Color{0.15f, 0.15f, 0.2f, 1};
-    const Vec3 lens = sun ? Vec3(h * 0.27f, h * 0.17f, 0.03f * d.k) : Vec3(h * 0.25f, h * 0.22f, 0.02f * d.k);
-    AddPart(head, "GlassesL", {kBevel, {-h * 0.19f, h * 0.52f, front + 0.04f * d.k}, lens, frame});
-    AddPart(head, "GlassesR", {kBevel, {h * 0.19f, h * 0.52f, front + 0.04f * d.k}, lens, frame});
-    AddPart(head, "GlassesBridge", {kBox, {0, h * 0.56f, front + 0.04f * d.k}, {h * 0.14f, 0.03f * d.k, 0.02f * d.k}, frame});
-  }
-  AddHair(head, s, d);
-  AddHeadwear(head, s, d);
-  return head;
-}
 }  // namespace
 
-bool ReadRigDescription(const Json& json, RigLook& look, std::vector<std::string>& errors) {
-  const std::size_t before = errors.size();
-  LookContext ctx(errors);
-  LoadFields([&look](FieldVisitor& v) { look.Reflect(v); }, json, ctx);
-  if (!OneOf(look.hair, {"none", "short", "spiky", "ponytail", "bun", "long", "mohawk"})) {
-    errors.push_back("hair: unknown style \"" + look.hair + "\"");
-    look.hair = "short";
-  }
-  if (!OneOf(look.headwear, {"none", "cap", "capBack", "beanie", "headband", "headphones", "police"})) {
-    errors.push_back("headwear: unknown kind \"" + look.headwear + "\"");
-    look.headwear = "none";
-  }
-  for (const std::string& a : look.accessories)
-    if (!OneOf(a, {"backpack", "scarf", "glasses", "sunglasses", "moustache", "belt", "torch", "gloves", "watch", "stripes"}))
-      errors.push_back("accessories: unknown \"" + a + "\"");
-  // Proportions outside these ranges make broken figures, not characters.
-  auto range = [&](float& v, float lo, float hi, const char* name) {
-    if (!(v >= lo && v <= hi)) {
-      errors.push_back(std::string(name) + ": must be within " + std::to_string(lo) + " and " + std::to_string(hi));
-      v = std::clamp(std::isfinite(v) ? v : lo, lo, hi);
-    }
+// --- the template --------------------------------------------------------------------------------
+
+struct RigTemplate::Impl {
+  struct Number {
+    std::string name;
+    float fallback = 0, min = 0, max = 0;
   };
-  range(look.scale, 0.3f, 3, "scale");
-  range(look.headSize, 0.3f, 1.2f, "headSize");
-  range(look.bodyWidth, 0.3f, 1.4f, "bodyWidth");
-  range(look.bodyHeight, 0.3f, 1.2f, "bodyHeight");
-  range(look.bodyDepth, 0.2f, 1, "bodyDepth");
-  range(look.belly, 0, 0.5f, "belly");
-  range(look.legLength, 0.4f, 1.6f, "legLength");
-  range(look.legWidth, 0.1f, 0.5f, "legWidth");
-  range(look.armLength, 0.3f, 1.2f, "armLength");
-  range(look.armWidth, 0.08f, 0.4f, "armWidth");
-  return errors.size() == before;
+  /// One "when" entry: any of `tags` holds (none, when negated).
+  struct Condition {
+    std::vector<std::string> tags;
+    bool negated = false;
+  };
+  struct ColorRef {
+    int slot = -1;  // into colors, else `literal`
+    Color literal{1, 1, 1, 1};
+    float shade = 1;
+    bool shaded = false;
+  };
+  struct Node {
+    enum Kind : std::uint8_t { kBone, kAttachment, kPart } kind = kBone;
+    std::string name;
+    Expr at[3];
+    std::string mesh;
+    Expr size[3];
+    Vec3 rotation{0};
+    ColorRef color;
+    bool glow = false;
+    std::vector<Condition> when;
+    std::vector<Node> children;
+  };
+
+  std::vector<Number> numbers;
+  std::vector<std::pair<std::string, Color>> colors;
+  std::vector<std::pair<std::string, std::vector<std::string>>> choices;
+  std::vector<std::string> accessories, flags, clips;
+  std::vector<Expr> lengths;
+  std::string mesh = "primitive/box";
+  std::vector<Node> children;
+  std::vector<RigBone> bones, attachments;
+  std::set<std::string> tags;
+  /// Numbers first, then lengths, as expressions index them.
+  std::map<std::string, int> valueIndex;
+
+  int ColorSlot(const std::string& name) const {
+    for (std::size_t i = 0; i < colors.size(); ++i)
+      if (colors[i].first == name) return static_cast<int>(i);
+    return -1;
+  }
+
+  bool Holds(const std::vector<Condition>& when, const std::set<std::string>& look) const {
+    for (const Condition& c : when) {
+      bool any = false;
+      for (const std::string& t : c.tags) any = any || look.contains(t);
+      if (any == c.negated) return false;
+    }
+    return true;
+  }
+
+  void ReadHeader(const Reader& r, const Json& json);
+  bool ReadExpr(const Reader& r, const Json& value, Expr& out, const std::string& path) const;
+  bool ReadVec(const Reader& r, const Json& value, Expr (&out)[3], bool uniformAllowed, const std::string& path) const;
+  void ReadNodes(const Reader& r, const Json& list, std::vector<Node>& out, const std::string& parent,
+                 const std::string& path);
+  void Build(const Node& node, const RigLook& look, const std::vector<float>& values, Json& parent) const;
+};
+
+bool RigTemplate::Impl::ReadExpr(const Reader& r, const Json& value, Expr& out, const std::string& path) const {
+  if (value.is_number()) {
+    out.ops = {{Expr::Op::kNumber, value.get<float>()}};
+    return true;
+  }
+  if (!value.is_string()) {
+    r.Error(path, "expected a number or an expression of lengths");
+    return false;
+  }
+  std::string error;
+  if (ExprParser(value.get_ref<const std::string&>(), valueIndex).Parse(out, error)) return true;
+  r.Error(path, "expected an expression of lengths: " + error);
+  return false;
 }
 
-Json BuildRigPrefab(const RigLook& s) {
-  const Dims d = Measure(s);
-  Json root = Node(s.name, Vec3(0));
-  if (!s.clips.empty()) {
-    Json anim = {{"type", "Animation"}, {"clip", s.clips.front()}, {"clips", s.clips}};
+bool RigTemplate::Impl::ReadVec(const Reader& r, const Json& value, Expr (&out)[3], bool uniformAllowed,
+                                const std::string& path) const {
+  if (uniformAllowed && !value.is_array()) {
+    if (!ReadExpr(r, value, out[0], path)) return false;
+    out[1] = out[2] = out[0];
+    return true;
+  }
+  if (!value.is_array() || value.size() != 3) {
+    r.Error(path, uniformAllowed ? "expected [x, y, z] or one value" : "expected [x, y, z]");
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t i = 0; i < 3; ++i) ok = ReadExpr(r, value[i], out[i], Reader::Child(path, i)) && ok;
+  return ok;
+}
+
+void RigTemplate::Impl::ReadHeader(const Reader& r, const Json& json) {
+  if (auto it = json.find("numbers"); it != json.end()) {
+    if (!it->is_object()) r.Error("/numbers", "expected {\"name\": [default, min, max]}");
+    else
+      for (auto n = it->begin(); n != it->end(); ++n) {
+        const Json& v = *n;
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number() ||
+            !(v[1].get<float>() <= v[0].get<float>() && v[0].get<float>() <= v[2].get<float>())) {
+          r.Error(Reader::Child("/numbers", n.key()), "expected [default, min, max] with min <= default <= max");
+          continue;
+        }
+        numbers.push_back({n.key(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+      }
+  }
+  if (auto it = json.find("colors"); it != json.end()) {
+    if (!it->is_object()) r.Error("/colors", "expected {\"slot\": colour}");
+    else
+      for (auto c = it->begin(); c != it->end(); ++c) {
+        Color color{1, 1, 1, 1};
+        if (r.ReadColor(*c, color, Reader::Child("/colors", c.key()))) colors.emplace_back(c.key(), color);
+      }
+  }
+  if (auto it = json.find("choices"); it != json.end()) {
+    if (!it->is_object()) r.Error("/choices", "expected {\"choice\": [default, other, ...]}");
+    else
+      for (auto c = it->begin(); c != it->end(); ++c) {
+        std::vector<std::string> options;
+        const std::string path = Reader::Child("/choices", c.key());
+        if (!r.ReadStrings(*c, options, path)) continue;
+        if (options.empty()) {
+          r.Error(path, "expected at least the default");
+          continue;
+        }
+        for (const std::string& o : options) tags.insert(c.key() + ":" + o);
+        choices.emplace_back(c.key(), std::move(options));
+      }
+  }
+  for (auto [key, list] : {std::pair{"accessories", &accessories}, std::pair{"flags", &flags}, std::pair{"clips", &clips}})
+    if (auto it = json.find(key); it != json.end()) r.ReadStrings(*it, *list, Reader::Child("", key));
+  for (const std::string& a : accessories) tags.insert(a);
+  for (const std::string& f : flags) tags.insert(f);
+  if (auto it = json.find("mesh"); it != json.end()) {
+    if (it->is_string()) mesh = it->get<std::string>();
+    else r.Error("/mesh", "expected the parts' mesh");
+  }
+
+  for (const Number& n : numbers) valueIndex[n.name] = static_cast<int>(valueIndex.size());
+  auto it = json.find("lengths");
+  if (it == json.end()) return;
+  if (!it->is_array()) return r.Error("/lengths", "expected [[\"name\", expression], ...]");
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    const Json& l = (*it)[i];
+    const std::string path = Reader::Child("/lengths", i);
+    if (!l.is_array() || l.size() != 2 || !l[0].is_string()) {
+      r.Error(path, "expected [\"name\", expression]");
+      continue;
+    }
+    Expr e;
+    if (!ReadExpr(r, l[1], e, Reader::Child(path, 1))) continue;
+    // Later lengths (and the tree) may use this one.
+    lengths.push_back(std::move(e));
+    valueIndex[l[0].get<std::string>()] = static_cast<int>(numbers.size() + lengths.size() - 1);
+  }
+}
+
+void RigTemplate::Impl::ReadNodes(const Reader& r, const Json& list, std::vector<Node>& out, const std::string& parent,
+                                  const std::string& path) {
+  if (!list.is_array()) return r.Error(path, "expected a list of nodes");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& j = list[i];
+    const std::string at = Reader::Child(path, i);
+    if (!j.is_object()) {
+      r.Error(at, "expected a node");
+      continue;
+    }
+    Node n;
+    const char* kinds[] = {"bone", "attachment", "part"};
+    int found = 0;
+    for (int k = 0; k < 3; ++k)
+      if (auto it = j.find(kinds[k]); it != j.end() && it->is_string()) {
+        n.kind = static_cast<Node::Kind>(k);
+        n.name = it->get<std::string>();
+        ++found;
+      }
+    if (found != 1 || n.name.empty()) {
+      r.Error(at, "expected one of \"bone\", \"attachment\" or \"part\" with a name; node left out");
+      continue;
+    }
+    const std::size_t before = r.count();
+    for (auto k = j.begin(); k != j.end(); ++k) {
+      const std::string& key = k.key();
+      const bool common = key == kinds[n.kind] || key == "at" || key == "when" || key == "children";
+      const bool partKey = key == "mesh" || key == "size" || key == "rotation" || key == "color" || key == "glow";
+      if (!(common || (partKey && n.kind == Node::kPart)) || (key == "children" && n.kind == Node::kPart))
+        r.Error(Reader::Child(at, key), n.kind == Node::kPart ? "unknown key of a part" : "unknown key of a bone or attachment");
+    }
+    if (auto it = j.find("at"); it != j.end()) ReadVec(r, *it, n.at, false, Reader::Child(at, "at"));
+    else for (Expr& e : n.at) e.ops = {{Expr::Op::kNumber, 0}};
+    if (auto it = j.find("when"); it != j.end()) {
+      std::vector<std::string> when;
+      if (r.ReadStrings(*it, when, Reader::Child(at, "when")))
+        for (std::size_t w = 0; w < when.size(); ++w) {
+          Condition c;
+          std::string text = when[w];
+          c.negated = text.starts_with('!');
+          if (c.negated) text.erase(0, 1);
+          for (std::size_t s = 0; s <= text.size();) {
+            const std::size_t bar = std::min(text.find('|', s), text.size());
+            c.tags.push_back(text.substr(s, bar - s));
+            s = bar + 1;
+          }
+          for (const std::string& t : c.tags)
+            if (!tags.contains(t))
+              r.Error(Reader::Child(Reader::Child(at, "when"), w), "expected an accessory, a flag or choice:option, got \"" + t + "\"");
+          n.when.push_back(std::move(c));
+        }
+    }
+    if (n.kind == Node::kPart) {
+      n.mesh = mesh;
+      if (auto it = j.find("mesh"); it != j.end()) {
+        if (it->is_string()) n.mesh = it->get<std::string>();
+        else r.Error(Reader::Child(at, "mesh"), "expected a mesh name");
+      }
+      if (auto it = j.find("size"); it != j.end()) ReadVec(r, *it, n.size, true, Reader::Child(at, "size"));
+      else r.Error(Reader::Child(at, "size"), "expected the part's size");
+      if (auto it = j.find("rotation"); it != j.end()) {
+        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
+          r.Error(Reader::Child(at, "rotation"), "expected [x, y, z] in degrees");
+        else n.rotation = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+      }
+      if (auto it = j.find("glow"); it != j.end()) {
+        if (it->is_boolean()) n.glow = it->get<bool>();
+        else r.Error(Reader::Child(at, "glow"), "expected true or false");
+      }
+      auto c = j.find("color");
+      const std::string cpath = Reader::Child(at, "color");
+      if (c == j.end()) {
+        r.Error(cpath, "expected the part's colour");
+      } else if (c->is_string() && !c->get_ref<const std::string&>().starts_with('#')) {
+        n.color.slot = ColorSlot(c->get<std::string>());
+        if (n.color.slot < 0) r.Error(cpath, "expected a colour slot, got \"" + c->get<std::string>() + "\"");
+      } else if (c->is_object()) {
+        const auto slot = c->find("slot");
+        const auto shade = c->find("shade");
+        n.color.slot = slot != c->end() && slot->is_string() ? ColorSlot(slot->get<std::string>()) : -1;
+        if (n.color.slot < 0 || shade == c->end() || !shade->is_number() || c->size() != 2)
+          r.Error(cpath, "expected {\"slot\": name, \"shade\": factor}");
+        else n.color.shade = shade->get<float>(), n.color.shaded = true;
+      } else {
+        r.ReadColor(*c, n.color.literal, cpath);
+      }
+    }
+    if (r.count() != before) {
+      r.Error(at, "node left out");
+      continue;
+    }
+    if (n.kind != Node::kPart) (n.kind == Node::kBone ? bones : attachments).push_back({n.name, parent});
+    if (auto it = j.find("children"); it != j.end() && n.kind != Node::kPart)
+      ReadNodes(r, *it, n.children, n.name, Reader::Child(at, "children"));
+    out.push_back(std::move(n));
+  }
+}
+
+void RigTemplate::Impl::Build(const Node& n, const RigLook& look, const std::vector<float>& values, Json& parent) const {
+  if (!Holds(n.when, look.conditions)) return;
+  Json j = MakeNode(n.name, {n.at[0].Eval(values), n.at[1].Eval(values), n.at[2].Eval(values)});
+  if (n.kind == Node::kPart) {
+    if (n.rotation != Vec3(0)) j["rotation"] = V3(n.rotation);
+    j["scale"] = V3({n.size[0].Eval(values), n.size[1].Eval(values), n.size[2].Eval(values)});
+    Color c = n.color.literal;
+    if (n.color.slot >= 0) {
+      const std::string& slot = colors[static_cast<std::size_t>(n.color.slot)].first;
+      auto it = look.colors.find(slot);
+      c = it != look.colors.end() ? it->second : colors[static_cast<std::size_t>(n.color.slot)].second;
+    }
+    if (n.color.shaded) c = {c.r * n.color.shade, c.g * n.color.shade, c.b * n.color.shade, c.a};
+    Json mr = {{"type", "MeshRenderer"}, {"mesh", n.mesh}, {"color", Hex(c)}};
+    if (n.glow) mr["emissive"] = Hex(c);
+    j["components"] = Json::array({std::move(mr)});
+  }
+  for (const Node& child : n.children) Build(child, look, values, j);
+  AddChild(parent, std::move(j));
+}
+
+RigTemplate::RigTemplate(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RigTemplate::~RigTemplate() = default;
+
+std::shared_ptr<const RigTemplate> RigTemplate::FromJson(const Json& json, const std::string& file,
+                                                         std::vector<std::string>& errors) {
+  const Reader r(file, errors);
+  if (!json.is_object()) {
+    r.Error("", "expected a rig template object");
+    return nullptr;
+  }
+  for (auto k = json.begin(); k != json.end(); ++k)
+    if (!std::set<std::string>{"numbers", "colors", "choices", "accessories", "flags", "clips", "lengths", "mesh",
+                               "children"}
+             .contains(k.key()))
+      r.Error(Reader::Child("", k.key()), "unknown key");
+  auto impl = std::make_unique<Impl>();
+  impl->ReadHeader(r, json);
+  if (auto it = json.find("children"); it != json.end()) impl->ReadNodes(r, *it, impl->children, "", "/children");
+  return std::shared_ptr<const RigTemplate>(new RigTemplate(std::move(impl)));
+}
+
+const std::vector<RigBone>& RigTemplate::bones() const { return impl_->bones; }
+const std::vector<RigBone>& RigTemplate::attachments() const { return impl_->attachments; }
+
+RigLook RigTemplate::DefaultLook() const {
+  RigLook look;
+  for (const auto& n : impl_->numbers) look.numbers[n.name] = n.fallback;
+  for (const auto& [name, color] : impl_->colors) look.colors[name] = color;
+  for (const auto& [name, options] : impl_->choices) look.conditions.insert(name + ":" + options.front());
+  look.clips = impl_->clips;
+  return look;
+}
+
+bool RigTemplate::ReadLook(const Json& json, const std::string& file, RigLook& look,
+                           std::vector<std::string>& errors) const {
+  const Reader r(file, errors);
+  const std::size_t before = r.count();
+  if (!json.is_object()) {
+    r.Error("", "expected a character description object");
+    return false;
+  }
+  const Impl& t = *impl_;
+  for (auto k = json.begin(); k != json.end(); ++k) {
+    const std::string& key = k.key();
+    const Json& v = *k;
+    const std::string path = Reader::Child("", key);
+    if (key == "comment") continue;
+    if (key == "name") {
+      if (v.is_string()) look.name = v.get<std::string>();
+      else r.Error(path, "expected a name");
+      continue;
+    }
+    if (key == "clips") {
+      r.ReadStrings(v, look.clips, path);
+      continue;
+    }
+    if (key == "accessories") {
+      std::vector<std::string> list;
+      if (!r.ReadStrings(v, list, path)) continue;
+      for (const std::string& a : t.accessories) look.conditions.erase(a);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (std::find(t.accessories.begin(), t.accessories.end(), list[i]) == t.accessories.end())
+          r.Error(Reader::Child(path, i), "expected one of " + Listed(t.accessories) + ", got \"" + list[i] + "\"");
+        else look.conditions.insert(list[i]);
+      }
+      continue;
+    }
+    if (auto n = std::find_if(t.numbers.begin(), t.numbers.end(), [&](const auto& x) { return x.name == key; });
+        n != t.numbers.end()) {
+      const float got = v.is_number() ? v.get<float>() : NAN;
+      if (!v.is_number()) r.Error(path, "expected a number");
+      else if (!(got >= n->min && got <= n->max)) {
+        // Proportions outside the range make broken figures, not characters.
+        const float kept = std::clamp(std::isfinite(got) ? got : n->min, n->min, n->max);
+        char range[96];
+        std::snprintf(range, sizeof range, "expected %g to %g, got %g; using %g", n->min, n->max, got, kept);
+        r.Error(path, range);
+        look.numbers[key] = kept;
+      } else {
+        look.numbers[key] = got;
+      }
+      continue;
+    }
+    if (t.ColorSlot(key) >= 0) {
+      r.ReadColor(v, look.colors[key], path);
+      continue;
+    }
+    if (auto c = std::find_if(t.choices.begin(), t.choices.end(), [&](const auto& x) { return x.first == key; });
+        c != t.choices.end()) {
+      const std::vector<std::string>& options = c->second;
+      if (!v.is_string() || std::find(options.begin(), options.end(), v.get<std::string>()) == options.end()) {
+        r.Error(path, "expected one of " + Listed(options) + ", got " + v.dump());
+        continue;
+      }
+      for (const std::string& o : options) look.conditions.erase(key + ":" + o);
+      look.conditions.insert(key + ":" + v.get<std::string>());
+      continue;
+    }
+    if (std::find(t.flags.begin(), t.flags.end(), key) != t.flags.end()) {
+      if (!v.is_boolean()) r.Error(path, "expected true or false");
+      else if (v.get<bool>()) look.conditions.insert(key);
+      else look.conditions.erase(key);
+      continue;
+    }
+    r.Error(path, "unknown key");
+  }
+  return r.count() == before;
+}
+
+Json RigTemplate::BuildPrefab(const RigLook& look) const {
+  const Impl& t = *impl_;
+  std::vector<float> values;
+  for (const auto& n : t.numbers) {
+    auto it = look.numbers.find(n.name);
+    values.push_back(it != look.numbers.end() ? it->second : n.fallback);
+  }
+  for (const Expr& e : t.lengths) values.push_back(e.Eval(values));
+  Json root = MakeNode(look.name, Vec3(0));
+  if (!look.clips.empty()) {
+    Json anim = {{"type", "Animation"}, {"clip", look.clips.front()}, {"clips", look.clips}};
     root["components"] = Json::array({std::move(anim)});
   }
-
-  Json hips = Node("Hips", {0, d.hipY, 0});
-  AddPart(hips, "Pelvis", {kBevel, {0, -0.02f * d.k, 0}, {d.bw * 0.9f, 0.24f * d.k, d.bd * 0.95f + d.belly * 0.5f}, s.bottom});
-  if (Has(s, "belt")) {
-    AddPart(hips, "Belt", {kBox, {0, 0.09f * d.k, 0}, {d.bw * 0.93f, 0.07f * d.k, d.bd * 0.98f + d.belly * 0.5f}, {0.12f, 0.1f, 0.1f, 1}});
-    AddPart(hips, "Buckle", {kBox, {0, 0.09f * d.k, d.bd * 0.5f + d.belly * 0.25f}, {0.12f * d.k, 0.08f * d.k, 0.03f * d.k}, {1, 0.82f, 0.3f, 1}});
-  }
-
-  Json spine = Node("Spine", {0, 0.08f * d.k, 0});
-  AddPart(spine, "Belly", {kBevel, {0, d.bh * 0.2f, d.belly * 0.3f}, {d.bw * 0.94f, d.bh * 0.48f, d.bd + d.belly}, s.top});
-  Json chest = Node("Chest", {0, d.bh * 0.44f, 0});
-  AddPart(chest, "Torso", {kBevel, {0, d.bh * 0.16f, 0}, {d.bw, d.bh * 0.62f, d.bd * 1.02f}, s.top});
-  if (Has(s, "stripes")) {
-    AddPart(chest, "StripeL", {kBox, {-d.bw * 0.28f, d.bh * 0.16f, 0}, {d.bw * 0.1f, d.bh * 0.63f, d.bd * 1.04f}, s.accent});
-    AddPart(chest, "StripeR", {kBox, {d.bw * 0.28f, d.bh * 0.16f, 0}, {d.bw * 0.1f, d.bh * 0.63f, d.bd * 1.04f}, s.accent});
-  } else {
-    AddPart(chest, "Badge", {kCylinder, {0, d.bh * 0.2f, d.bd * 0.52f}, {d.bw * 0.3f, 0.03f * d.k, d.bw * 0.3f}, s.accent, {90, 0, 0}});
-  }
-  AddPart(chest, "Collar", {kBevel, {0, d.bh * 0.47f, 0}, {d.bw * 0.55f, 0.08f * d.k, d.bd * 0.75f}, s.accent});
-  if (Has(s, "backpack")) {
-    AddPart(chest, "Backpack", {kBevel, {0, d.bh * 0.08f, -d.bd * 0.5f - 0.13f * d.k}, {d.bw * 0.72f, d.bh * 0.78f, 0.26f * d.k}, s.accent});
-    AddPart(chest, "BackpackFlap", {kBevel, {0, d.bh * 0.3f, -d.bd * 0.5f - 0.27f * d.k}, {d.bw * 0.6f, d.bh * 0.3f, 0.05f * d.k}, Shade(s.accent, 0.8f)});
-    AddPart(chest, "StrapL", {kBox, {-d.bw * 0.25f, d.bh * 0.2f, d.bd * 0.52f}, {0.07f * d.k, d.bh * 0.6f, 0.03f * d.k}, Shade(s.accent, 0.8f)});
-    AddPart(chest, "StrapR", {kBox, {d.bw * 0.25f, d.bh * 0.2f, d.bd * 0.52f}, {0.07f * d.k, d.bh * 0.6f, 0.03f * d.k}, Shade(s.accent, 0.8f)});
-  }
-  AddChild(chest, Node("BackPack", {0, d.bh * 0.12f, -d.bd * 0.5f}));
-
-  Json neck = Node("Neck", {0, d.bh * 0.5f, 0});
-  AddPart(neck, "NeckSkin", {kCylinder, {0, 0.03f * d.k, 0}, {0.22f * d.k, 0.14f * d.k, 0.22f * d.k}, s.skin});
-  if (Has(s, "scarf")) {
-    AddPart(neck, "Scarf", {kBevel, {0, 0.0f, 0}, {d.bw * 0.62f, 0.15f * d.k, d.bd * 0.85f}, s.accent});
-    AddPart(chest, "ScarfTail", {kBevel, {d.bw * 0.18f, d.bh * 0.28f, d.bd * 0.54f}, {0.15f * d.k, d.bh * 0.42f, 0.06f * d.k}, s.accent, {0, 0, -8}});
-  }
-  AddChild(neck, MakeHead(s, d));
-  AddChild(chest, std::move(neck));
-  AddChild(chest, MakeArm(s, d, true));
-  AddChild(chest, MakeArm(s, d, false));
-  AddChild(spine, std::move(chest));
-  AddChild(hips, std::move(spine));
-  AddChild(hips, MakeLeg(s, d, true));
-  AddChild(hips, MakeLeg(s, d, false));
-  AddChild(root, std::move(hips));
-  AddChild(root, Node("Board", Vec3(0)));
+  for (const Impl::Node& n : t.children) t.Build(n, look, values, root);
   return root;
 }
 

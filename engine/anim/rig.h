@@ -1,80 +1,83 @@
 #pragma once
-// Character rigs: a humanoid made of coloured primitive parts hung on named bones, written as
-// an ordinary prefab node (engine/scene/data_loader.h), so a rig is plain data. Every bone is
-// an empty object at its joint (rest rotation zero, so a clip's rotation is the pose itself);
-// parts are leaf children of the bones with a MeshRenderer; attachment points are empty
-// objects where the game hangs shoes, magnet, jetpack and boards.
+// Character rigs from data. A rig template (the body plan) says what a character is made of:
+// the numbers, colours and options a look may set, lengths made from them by arithmetic, and a
+// tree of bones, attachment points and coloured primitive parts whose places and sizes are
+// those lengths and whose presence depends on the look. A look picks the values; the rig is
+// written as an ordinary prefab node (engine/scene/data_loader.h): bones are empty objects at
+// their joints (rest rotation zero, so a clip's rotation is the pose itself), parts are leaf
+// children with a MeshRenderer, attachment points are empty objects where things are hung,
+// and the root carries an Animation listing the look's clips.
 //
-// Bones (parent first):  Hips > Spine > Chest > Neck > Head
-//                        Chest > LeftArm > LeftForeArm > LeftHand  (and Right...)
-//                        Hips > LeftUpLeg > LeftLeg > LeftFoot     (and Right...)
-// Attachments:           BackPack (Chest, on the back), HandRight (RightHand, in the palm),
-//                        LeftFootTip / RightFootTip (the foot, at the sole), Board (root, at the soles)
+// Template:
+//   {"numbers": {"scale": [default, min, max], ...},
+//    "colors": {"skin": colour, ...},                 colour: [r, g, b] or "#RRGGBB"
+//    "choices": {"hair": ["short", "none", ...]},     the first is the default
+//    "accessories": [...], "flags": [...], "clips": [...],
+//    "lengths": [["k", "scale"], ["h", "headSize * k"], ...],   in order; + - * / ( ), numbers
+//    "mesh": "primitive/bevel_box",                   parts' mesh unless they name one
+//    "children": [node, ...]}
+//   node: {"bone" | "attachment" | "part": name, "at": [x, y, z], "children": [...],
+//          "when": ["belt", "!stripes", "hair:cap|hair:capBack"]}    all must hold
+//   part: + "mesh", "size": [x, y, z] or one value, "rotation": [degrees], "glow": true,
+//          "color": slot name | colour | {"slot": name, "shade": factor}
+//   Numbers in "at" and "size" are numbers or expressions of the lengths and numbers.
+// Look (assets/rigs/<name>.json): "name", "comment", "clips", each number, colour, choice and
+// flag by name, "accessories": [...]. Its conditions: each accessory, each flag that is on,
+// and "<choice>:<value>".
 //
-// The root stands at the soles, facing +z; the character is about 2.4 units tall at scale 1.
+// Problems are reported as "file: path: what was expected"; the value keeps its default (a
+// node is left out) and reading goes on. Nothing throws.
 
 #include "engine/base/math.h"
 #include "engine/scene/reflection.h"
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace vt {
 
 struct RigBone {
-  const char* name;
-  const char* parent;  // null for bones on the root
+  std::string name;
+  /// Empty for the root.
+  std::string parent;
+  friend bool operator==(const RigBone&, const RigBone&) = default;
 };
 
-/// Every bone of the humanoid rig, parents before children.
-const std::vector<RigBone>& RigBones();
-/// The attachment points, with the bone (or root) that carries them.
-const std::vector<RigBone>& RigAttachments();
-
-/// What makes one character: proportions, colours, hair, headwear and accessories. Read from
-/// assets/rigs/<name>.json by field name.
+/// One character: the template's values unless the description set them.
 struct RigLook {
   std::string name = "Character";
-  std::string comment;
-  float scale = 1;
-  float headSize = 0.74f;
-  float bodyWidth = 0.7f;
-  float bodyHeight = 0.62f;
-  float bodyDepth = 0.42f;
-  float belly = 0;  // extra depth at the waist
-  float legLength = 0.8f;
-  float legWidth = 0.24f;
-  float armLength = 0.6f;
-  float armWidth = 0.19f;
-
-  Color skin{0.96f, 0.76f, 0.6f, 1};
-  Color hairColor{0.3f, 0.2f, 0.14f, 1};
-  Color top{0.9f, 0.28f, 0.24f, 1};
-  Color accent{1, 0.82f, 0.25f, 1};
-  Color bottom{0.2f, 0.3f, 0.55f, 1};
-  Color shoes{0.96f, 0.96f, 0.96f, 1};
-  Color soles{0.22f, 0.22f, 0.25f, 1};
-  Color headwearColor{0.9f, 0.2f, 0.2f, 1};
-  Color eyes{0.12f, 0.1f, 0.12f, 1};
-
-  /// none, short, spiky, ponytail, bun, long, mohawk
-  std::string hair = "short";
-  /// none, cap, capBack, beanie, headband, headphones, police
-  std::string headwear = "none";
-  /// backpack, scarf, glasses, sunglasses, moustache, belt, torch, gloves, watch, stripes
-  std::vector<std::string> accessories;
-  bool shortSleeves = false;
-  bool shorts = false;
+  std::map<std::string, float> numbers;
+  std::map<std::string, Color> colors;
+  /// The options that hold ("belt", "shorts", "hair:short").
+  std::set<std::string> conditions;
   /// The clips the rig's Animation lists; the first plays when it is enabled.
-  std::vector<std::string> clips{"hero_idle", "hero_run",  "hero_jump", "hero_fall",    "hero_land",
-                                 "hero_roll", "hero_left", "hero_right", "hero_victory"};
-
-  void Reflect(FieldVisitor& v);
+  std::vector<std::string> clips;
 };
 
-/// Reads a rig description; unknown keys and bad values are reported and left at defaults.
-bool ReadRigDescription(const Json& json, RigLook& look, std::vector<std::string>& errors);
-/// The prefab node of a rig (names, transforms, MeshRenderer parts, an Animation on the root).
-Json BuildRigPrefab(const RigLook& look);
+class RigTemplate {
+ public:
+  struct Impl;
+  /// Null when the file is not a template at all; else a template with the bad parts left out.
+  static std::shared_ptr<const RigTemplate> FromJson(const Json& json, const std::string& file,
+                                                     std::vector<std::string>& errors);
+  ~RigTemplate();
+
+  /// The bones and the attachment points, parents before children.
+  const std::vector<RigBone>& bones() const;
+  const std::vector<RigBone>& attachments() const;
+  /// A look with every default.
+  RigLook DefaultLook() const;
+  /// Reads a description over the defaults; false when something was reported.
+  bool ReadLook(const Json& json, const std::string& file, RigLook& look, std::vector<std::string>& errors) const;
+  /// The prefab node of a look.
+  Json BuildPrefab(const RigLook& look) const;
+
+ private:
+  explicit RigTemplate(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace vt

@@ -1,4 +1,5 @@
-// Writes a character prefab for every rig description:
+// Writes a character prefab for every rig description, on the body plan every character of the
+// game shares (assets/rigs/templates/humanoid.json):
 //   assets/rigs/<name>.json  ->  assets/prefabs/characters/<name>.json
 //
 //   rig_generator [--check] [NAME...]
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kBodyPlan = "rigs/templates/humanoid.json";
+}  // namespace
 
 int main(int argc, char** argv) {
   bool check = false;
@@ -43,6 +48,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rig_generator: no rig descriptions in %s\n", rigs.string().c_str());
     return 1;
   }
+  std::string error;
+  vt::Json templateJson;
+  std::vector<std::string> templateErrors;
+  if (!vt::ReadJsonFile(vt::AssetPath(kBodyPlan).string(), templateJson, error)) {
+    std::fprintf(stderr, "rig_generator: %s\n", error.c_str());
+    return 1;
+  }
+  const auto body = vt::RigTemplate::FromJson(templateJson, kBodyPlan, templateErrors);
+  for (const std::string& e : templateErrors) std::fprintf(stderr, "rig_generator: %s\n", e.c_str());
+  if (!body || !templateErrors.empty()) return 1;
   int failures = 0;
   for (const std::string& name : names) {
     vt::Json json;
@@ -52,14 +67,14 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    vt::RigLook look;
+    vt::RigLook look = body->DefaultLook();
     std::vector<std::string> errors;
-    if (!vt::ReadRigDescription(json, look, errors)) {
-      for (const std::string& e : errors) std::fprintf(stderr, "rig_generator: rigs/%s.json: %s\n", name.c_str(), e.c_str());
+    if (!body->ReadLook(json, "rigs/" + name + ".json", look, errors)) {
+      for (const std::string& e : errors) std::fprintf(stderr, "rig_generator: %s\n", e.c_str());
       ++failures;
       continue;
     }
-    const std::string text = vt::BuildRigPrefab(look).dump(1) + "\n";
+    const std::string text = body->BuildPrefab(look).dump(1) + "\n";
     const fs::path target = out / (name + ".json");
     if (check) {
       std::ifstream in(target);
