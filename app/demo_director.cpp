@@ -1,5 +1,6 @@
 #include "app/demo_director.h"
 
+#include "app/autoplay_bot.h"
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -51,7 +52,10 @@ void DemoDirector::ToggleDialog() {
   if (auto* a = d->GetComponent<Animator>()) a->SetTrigger(open_ ? "TriOpen" : "TriClose");
 }
 
-void RegisterAppComponents() { RegisterComponent<DemoDirector>(); }
+void RegisterAppComponents() {
+  RegisterComponent<DemoDirector>();
+  RegisterComponent<AutoplayBot>();
+}
 
 void RegisterDemoScene() {
   RegisterAppComponents();

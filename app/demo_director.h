@@ -24,7 +24,7 @@ class DemoDirector : public Component {
   bool open_ = false;
 };
 
-/// Makes the app's own components known to data files by name.
+/// Makes the app's own components (the demo's director, the autoplay bot) known to data files by name.
 void RegisterAppComponents();
 /// Registers the "Demo" scene: the reference track with the review overlay.
 void RegisterDemoScene();

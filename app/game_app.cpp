@@ -1,14 +1,14 @@
 #include "app/game_app.h"
 
-#include "engine/base/allocation_counter.h"
+#include "app/autoplay_bot.h"
 #include "app/game_session.h"
+#include "engine/base/allocation_counter.h"
 #include "core/modules.h"
 #include "core/state_dump.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "runner/autoplay_bot.h"
-#include "runner/runner_input.h"
+#include "ui/runner_input.h"
 
 #include <cstdio>
 #include <fstream>
@@ -50,8 +50,6 @@ int RunGame(const CommandLine& cl) {
     std::fprintf(stderr, "velvetrack: the scene has content errors:\n%s", session.contentErrors().c_str());
   Engine& engine = session.engine();
   Display& display = session.display();
-  RunnerInput* runner = session.runner();
-  AutoplayBot* bot = session.bot();
   if (!cl.screenshot.empty()) display.RequestScreenshot(cl.screenshot, cl.atFrame);
 
   long long frames = cl.frames.value_or(-1);
@@ -89,6 +87,8 @@ int RunGame(const CommandLine& cl) {
     std::fprintf(stderr, "velvetrack: cannot write %s\n", cl.dumpState.c_str());
     return 1;
   }
+  const RunnerInput* runner = session.runner();
+  const AutoplayBot* bot = session.bot();
   std::printf("velvetrack: %lld frames, %.1f s of game time in scene %s\n", frame, Time::time,
               engine.scenes().activeScene().c_str());
   if (runner)

@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "app/autoplay_bot.h"
 #include "app/demo_director.h"
 #include "core/game_clips.h"
 #include "core/game_identity.h"
@@ -22,8 +23,7 @@
 #include "localization/language_resources.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
-#include "runner/autoplay_bot.h"
-#include "runner/runner_input.h"
+#include "ui/runner_input.h"
 #include "world/create_pool_terrains.h"
 
 namespace vt {
@@ -108,6 +108,8 @@ GameSession::GameSession(const GameSessionOptions& o) {
 }
 
 GameSession::~GameSession() = default;
+
+AutoplayBot* GameSession::bot() const { return bot_.get(); }
 
 RunnerInput* GameSession::runner() const { return engine_ ? engine_->FindObjectOfType<RunnerInput>() : nullptr; }
 

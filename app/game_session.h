@@ -4,6 +4,7 @@
 // frame.
 
 #include "engine/render/display.h"
+#include "engine/scene/object.h"
 
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ class GameSession {
   Engine& engine() { return *engine_; }
   Display& display() { return *display_; }
   RunnerInput* runner() const;
-  AutoplayBot* bot() const { return bot_; }
+  AutoplayBot* bot() const;
 
  private:
   std::unique_ptr<Display> display_;
@@ -58,7 +59,7 @@ class GameSession {
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsSystem> physics_;
-  AutoplayBot* bot_ = nullptr;
+  Ref<AutoplayBot> bot_;
   std::string error_;
   std::string contentErrors_;
 };

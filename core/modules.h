@@ -460,16 +460,7 @@ struct ModulesData : TuningValues,
                      OnlineState,
                      AdvertState,
                      WorldLookState,
-                     SceneReferences {
-  // --- crossroads ---
-  float speedCrossroads = 400;
-  float detalTerrain = 0;
-  bool moveCrossroads = false;
-  bool runCrossroads = false;
-  bool leftCrossroads = false;
-  Ref<SceneObject> terrainCrossroads;
-  Ref<SceneObject> rotateCrossroads;
-};
+                     SceneReferences {};
 
 class ModulesClass : public ModulesData {
  public:

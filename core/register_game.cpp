@@ -8,6 +8,7 @@
 #include "localization/message_list_language.h"
 #include "online/get_country_player.h"
 #include "runner/register_runner.h"
+#include "ui/register_ui.h"
 #include "world/register_world.h"
 
 namespace vt {
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   RegisterAudio();
   RegisterWorldComponents();
   RegisterRunnerComponents();
+  RegisterUiComponents();
   RegisterComponent<GetCountryPlayer>();
   RegisterComponent<MessageListLanguage>();
   RegisterComponent<ButtonLanguage>();

@@ -90,8 +90,6 @@ BoxCollider* HeroController::collider() const {
   return c ? c->GetComponent<BoxCollider>() : nullptr;
 }
 
-CameraController* HeroController::Camera() const { return Engine::Current().FindObjectOfType<CameraController>(); }
-
 void HeroController::Awake() {
   if (!aniHero) aniHero = gameObject()->GetComponent<Animation>();
 }
@@ -176,7 +174,7 @@ void HeroController::UpdateFarEnemy() {
 
 void HeroController::CheckCeintBlock() {
   if (Modules.statusGame == StatusGame::play && Modules.gameGuide != "YES" && !Modules.useBonus && !Modules.useTemple) {
-    const Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
+    const Vec3 from = RayOrigin();
     auto hit = Physics::Raycast(from, {0, 1, 0}, Physics::kInfinity, Layers::kAll, false);
     if (!hit) Modules.SetAllowHoverbike(true);
     else if (hit->layer() != 0) Modules.SetAllowHoverbike(false);

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "runner/hero_clip_slots.h"
 #include "runner/hero_states.h"
+#include "world/camera_controller.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class Animation;
 class Rigidbody;
 class BoxCollider;
 class Collider;
-class CameraController;
+class TerrainController;
 
 using ClipRef = AssetRef<AnimationClip>;
 using ClipList = std::vector<AssetRef<AnimationClip>>;
@@ -126,9 +127,7 @@ class HeroController : public Component {
   void SetupShowMenu(int indexValue);
   float CallAniMenu(const ClipRef& clip, float speedAni, bool loopAni);
   Vec3 GetOldPoint() const { return oldPointBefore; }
-  float GetGroundNear();
   bool IsFinishJump() const { return doneJumpHero && !checkFalling; }
-  int GetTotalLaneNow();
   void PlaySneakerLeft();
   void PlaySneakerRight();
 
@@ -148,6 +147,8 @@ class HeroController : public Component {
   void SetLaneFollowItem(float pointItems);
   bool CheckOnTheAir();
   bool CheckNearGround(float heightCheck);
+  /// Where the runner's rays start: its probe point, or its own position without one.
+  Vec3 RayOrigin() const;
   bool CheckAniRunBasic() const { return IsBasicRun(mesAniRunNow); }
   bool CheckAniAllowReturnRun() const { return !IsJumpOrFall(mesAniRunNow); }
   bool CheckAniAllowJump() const;
@@ -172,17 +173,21 @@ class HeroController : public Component {
   void SetFallJumpHero();
   void ReturnRunBasic();
   void AutoControlLast();
+  /// Starts the world's turn when a crossroads lies in `direction`.
   bool CheckCrossroads(const Vec3& direction);
-  void SetRunCrossroads(SceneObject* crObject, bool leftDirect);
+  /// The track streamer's turn at a crossroads holds the runner's lane.
+  bool Turning() const;
+  TerrainController* Terrain() const;
   void SideClip(bool left);
   void JumpClip();
   void RollClip();
   void GuideStep(int from);
   bool ValidLane(int lane, int total) const;
-  CameraController* Camera() const;
+  CameraController* Camera() const { return camera_.get(); }
   const ClipRef& Pick(const ClipList& list) const;
 
   bool started_ = false;
+  mutable CameraLink camera_;
 };
 
 }  // namespace vt

@@ -150,7 +150,7 @@ void HeroController::JumpHero(bool useWaterRamp) {
     speedJump = speedJumpNormal * numSpeedAct;
     maxHeightJump = y + jumpNormalHeight;
     if (!useWaterRamp) {
-      const Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
+      const Vec3 from = RayOrigin();
       CameraController* cam = Camera();
       const bool lowBridge = Modules.underBridge && cam && y > cam->GetHeightBasicNow() + 4;
       const auto roof = Physics::Raycast(from, {0, 1, 0}, Physics::kInfinity, Layers::kAll, false);

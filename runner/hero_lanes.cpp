@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "world/camera_controller.h"
+#include "world/track_queries.h"
 
 namespace vt {
 
@@ -14,13 +15,12 @@ bool HeroController::FlightActive() const {
 }
 
 bool HeroController::ValidLane(int lane, int total) const {
-  if (total >= 5) return lane >= -2 && lane <= 2;
-  if (total == 4) return lane >= -1 && lane <= 2;
-  return lane >= -1 && lane <= 1;
+  const LaneRange lanes = LanesOf(total);
+  return lane >= lanes.min && lane <= lanes.max;
 }
 
 void HeroController::MoveLeft(bool) {
-  if (Modules.statusGame != StatusGame::play || Modules.runCrossroads || Modules.lockControll) return;
+  if (Modules.statusGame != StatusGame::play || Turning() || Modules.lockControll) return;
   if (CheckCrossroads({-1, 0, 0})) return;
   if (numberLaneNew < 0 && (Modules.useBonus || FlightActive())) return;
   GuideStep(0);
@@ -32,7 +32,7 @@ void HeroController::MoveLeft(bool) {
 }
 
 void HeroController::MoveRight(bool) {
-  if (Modules.statusGame != StatusGame::play || Modules.runCrossroads || Modules.lockControll) return;
+  if (Modules.statusGame != StatusGame::play || Turning() || Modules.lockControll) return;
   if (CheckCrossroads({1, 0, 0})) return;
   if (numberLaneNew > 0 && (Modules.useBonus || FlightActive())) return;
   GuideStep(1);
@@ -44,7 +44,7 @@ void HeroController::MoveRight(bool) {
 }
 
 void HeroController::MoveHero(bool moveLeft) {
-  if (!ValidLane(numberLaneNew, GetTotalLaneNow())) return;
+  if (!ValidLane(numberLaneNew, TotalLanesNow())) return;
   if (mesStartMove) numberLaneOld = numberLaneNew;
   if ((handleJumpSkisWall == 1 && moveLeft) || (handleJumpSkisWall == 2 && !moveLeft)) {
     numberLaneNew = numberLaneOld;

@@ -1,4 +1,4 @@
-// The runner's rays: ground under it, ground near, the track width and crossroads.
+// The runner's rays: ground under it, near ground, crossroads to the sides.
 
 #include "runner/hero_controller.h"
 
@@ -6,7 +6,7 @@
 #include "engine/base/math.h"
 #include "engine/physics/physics.h"
 #include "world/crossroads.h"
-#include "world/terrain_information.h"
+#include "world/terrain_controller.h"
 
 #include <cmath>
 
@@ -14,6 +14,10 @@ namespace vt {
 
 namespace {
 const Vec3 kDown{0, -1, 0};
+}
+
+Vec3 HeroController::RayOrigin() const {
+  return pointCheckRay ? pointCheckRay->transform().position() : transform().position();
 }
 
 bool HeroController::CheckOnTheAir() {
@@ -24,52 +28,30 @@ bool HeroController::CheckOnTheAir() {
 }
 
 bool HeroController::CheckNearGround(float heightCheck) {
-  const Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
+  const Vec3 from = RayOrigin();
   auto hit = Physics::Raycast(from, kDown);
   if (!hit) return true;
   return std::fabs(hit->point.y - from.y) <= heightCheck;
 }
 
-float HeroController::GetGroundNear() {
-  const float fromY = pointCheckRay ? pointCheckRay->transform().position().y : transform().position().y;
-  Vec3 from{0, fromY, 0};
-  const int terrain = Layers::NameToLayer("MCG-Terrain");
-  for (int cast = 0; cast < 6; ++cast) {
-    auto hit = Physics::Raycast(from, kDown);
-    if (!hit) return 0;
-    if (hit->layer() == terrain) return hit->point.y + (hit->tag() == "WaterSurface" ? 2.5f : 0.0f);
-    from = {0, hit->point.y - 0.1f, 0};
-  }
-  return 0;
+TerrainController* HeroController::Terrain() const {
+  return dynamic_cast<TerrainController*>(Modules.terrainController.get());
 }
 
-int HeroController::GetTotalLaneNow() {
-  auto hit = Physics::Raycast({0, -150, 0}, {0, 1, 0});
-  if (!hit || !hit->gameObject) return 3;
-  const float width = std::fabs(hit->gameObject->transform().lossyScale().x);
-  return width > 20 ? 5 : width > 15 ? 4 : 3;
+bool HeroController::Turning() const {
+  const TerrainController* terrain = Terrain();
+  return terrain && terrain->Turning();
 }
 
 bool HeroController::CheckCrossroads(const Vec3& direction) {
-  Modules.runCrossroads = false;
-  const Vec3 from = pointCheckRay ? pointCheckRay->transform().position() : transform().position();
-  auto hit = Physics::Raycast(from, direction);
-  if (hit && hit->gameObject)
-    if (auto* cr = hit->gameObject->GetComponent<Crossroads>()) SetRunCrossroads(cr->gameObject(), direction.x < 0);
-  return Modules.runCrossroads;
-}
-
-void HeroController::SetRunCrossroads(SceneObject* crObject, bool leftDirect) {
-  auto* cr = crObject->GetComponent<Crossroads>();
+  auto hit = Physics::Raycast(RayOrigin(), direction);
+  if (!hit || !hit->gameObject) return false;
+  auto* cr = hit->gameObject->GetComponent<Crossroads>();
   SceneObject* junction = cr ? cr->terrainCrossroads.get() : nullptr;
-  if (!junction) return;
-  Modules.terrainCrossroads = junction;
-  auto* info = junction->GetComponent<TerrainInformation>();
-  Modules.rotateCrossroads = info ? info->objectRotate.get() : nullptr;
-  Modules.runCrossroads = true;
-  Modules.leftCrossroads = leftDirect;
-  Modules.moveCrossroads = true;
-  Modules.detalTerrain = junction->transform().position().z;
+  TerrainController* terrain = Terrain();
+  if (!junction || !terrain) return false;
+  terrain->StartTurn(junction, direction.x < 0);
+  return true;
 }
 
 void HeroController::SetLaneFollowItem(float pointItems) {

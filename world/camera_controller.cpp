@@ -2,6 +2,7 @@
 
 #include "core/modules.h"
 #include "engine/anim/animator.h"
+#include "engine/scene/engine.h"
 #include "engine/time/time.h"
 #include "runner/hero_controller.h"
 
@@ -23,6 +24,13 @@ void CameraController::DeclareMethods(MethodTable<CameraController>& m) {
   m.Add<&CameraController::CheckDoneAnimation>("CheckDoneAnimation");
   m.Add<&CameraController::StartAllowFollow>("StartAllowFollow");
   m.Add<&CameraController::CallStart>("CallStart");
+}
+
+CameraController* CameraLink::get() {
+  if (CameraController* kept = camera_.get(); kept && kept->gameObject()->activeInHierarchy()) return kept;
+  CameraController* found = Engine::Current().FindObjectOfType<CameraController>();
+  camera_ = found;
+  return found;
 }
 
 void CameraController::OnEnable() { Invoke("CheckDoneAnimation", 0.1f); }

@@ -46,4 +46,14 @@ class CameraController : public Component {
   void CheckDoneAnimation();
 };
 
+/// The scene's camera follow as a handle kept across frames: looked up by type only when the
+/// kept one is gone or out of the active hierarchy.
+class CameraLink {
+ public:
+  CameraController* get();
+
+ private:
+  Ref<CameraController> camera_;
+};
+
 }  // namespace vt

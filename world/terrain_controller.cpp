@@ -30,6 +30,7 @@ void TerrainController::Reflect(FieldVisitor& v) {
   v.Field("timeChangeSpeed", timeChangeSpeed);
   v.Field("stepSpeedMove", stepSpeedMove);
   v.Field("destanShowMore", destanShowMore);
+  v.Field("speedCrossroads", speedCrossroads);
   v.Field("effectAvatar", effectAvatar);
   v.Field("containEffectAvatar", containEffectAvatar);
   v.Field("fakeFogWater", fakeFogWater);
@@ -166,6 +167,8 @@ void TerrainController::ResetTerrain() {
   CancelInvoke("UpdateSpeedBack");
   CancelInvoke("UpdateSpeedMap");
   oldIndexScenesNow = -1;
+  // A run never starts inside the last run's turn.
+  turn_ = {};
   ValidateResumePoint();
   indexScenesNow = Modules.indexTypeTerrain;
   runCodeTerrain = Modules.indexRunTerrain;

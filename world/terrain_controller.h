@@ -5,7 +5,8 @@
 // turns the world at crossroads, and keeps the resume point the menu rebuilds.
 // Split by concern: terrain_controller.cpp (set-up, scenes, speed ramp),
 // terrain_placement.cpp (the next chunk), terrain_movement.cpp (the frame's movement),
-// terrain_resume_point.cpp (the resume point), terrain_score.cpp (the run score).
+// terrain_turn.cpp (the turn at a crossroads), terrain_resume_point.cpp (the resume point),
+// terrain_score.cpp (the run score).
 
 #include "core/terrain_resume.h"
 #include "engine/render/sky_material.h"
@@ -60,6 +61,9 @@ class TerrainController : public Component, public TerrainResumeProvider {
   float oldTimeEffect = 0;
   float oldTimeLoad = -0.2f;
   bool checkFakeWaterBefore = false;
+  /// Degrees per second the world turns at a crossroads; the junction first slides to the
+  /// runner at a fifth of it, in world units per second.
+  float speedCrossroads = 400;
 
   void Reflect(FieldVisitor& v) override;
   static void DeclareMethods(MethodTable<TerrainController>& m);
@@ -79,6 +83,12 @@ class TerrainController : public Component, public TerrainResumeProvider {
   void AddNewTerrain(bool handleSafe);
   void UpdateSpeedMap();
   void UpdateSpeedBack();
+  /// Turns the run at `junction` (a crossroads chunk on the track): the chunk slides to the
+  /// runner, the chunks after it follow, then its pivot (TerrainInformation::objectRotate)
+  /// turns the world a quarter to the left or right. The world stands still meanwhile.
+  void StartTurn(SceneObject* junction, bool left);
+  /// True from StartTurn until the world has turned (or the junction went away).
+  bool Turning() const { return turn_.running; }
 
   /// The pooled chunks of a scene (empty when the pool is not built or the index is bad).
   const std::vector<Ref<SceneObject>>& SceneClones(int scene) const;
@@ -93,10 +103,23 @@ class TerrainController : public Component, public TerrainResumeProvider {
   bool SceneUsable(int scene) const;
   int DrawScene(const std::vector<int>& list, int avoid);
   void ShowBanner(const std::vector<Ref<SceneObject>>& templates);
-  bool RunCrossroads(float dt);
+  struct Turn {
+    bool running = false;
+    /// The junction still slides to the runner; the pivot turns once it is there.
+    bool sliding = false;
+    bool left = false;
+    /// The junction's z when the turn began: how far the chunks after it move with it.
+    float startZ = 0;
+    Ref<SceneObject> junction;
+    Ref<SceneObject> pivot;
+  };
+  /// One frame of a turn; false when none runs.
+  bool RunTurn(float dt);
   void AddRunScore(float distance);
   TerrainInformation* Info(SceneObject* chunk) const;
   void ValidateResumePoint();
+
+  Turn turn_;
 };
 
 }  // namespace vt

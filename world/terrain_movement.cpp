@@ -1,5 +1,5 @@
-// The frame's movement of the world: the knock-back after a crash, crossroads turns, the
-// run speed, the step toward the camera and the recycling of passed chunks.
+// The frame's movement of the world: the knock-back after a crash, the run speed, the step
+// toward the camera and the recycling of passed chunks (a crossroads turn holds it still).
 
 #include "world/terrain_controller.h"
 
@@ -11,57 +11,6 @@
 #include <cmath>
 
 namespace vt {
-
-bool TerrainController::RunCrossroads(float dt) {
-  if (!Modules.runCrossroads) return false;
-  if (Modules.moveCrossroads) {
-    SceneObject* junction = Modules.terrainCrossroads.get();
-    if (!junction) {
-      Modules.moveCrossroads = Modules.runCrossroads = false;
-      return true;
-    }
-    const Vec3 p = MoveTowards(junction->transform().localPosition(), Vec3(0), Modules.speedCrossroads / 5 * dt);
-    junction->transform().SetLocalPosition(p);
-    if (glm::length(p) <= 0.15f) {
-      junction->transform().SetLocalPosition(Vec3(0));
-      for (const Ref<SceneObject>& c : listShowTerrain) {
-        SceneObject* o = c.get();
-        if (!o || o == junction) continue;
-        Vec3 q = o->transform().localPosition();
-        q.z -= Modules.detalTerrain;
-        o->transform().SetLocalPosition(q);
-      }
-      Modules.moveCrossroads = false;
-    }
-    return true;
-  }
-  SceneObject* pivot = Modules.rotateCrossroads.get();
-  if (!pivot) {
-    Modules.runCrossroads = false;
-    return true;
-  }
-  float yaw = pivot->transform().localEulerAngles().y;
-  const float turn = Modules.speedCrossroads * dt;
-  if (Modules.leftCrossroads) {
-    yaw += turn;
-    if (yaw >= 90) {
-      pivot->transform().SetLocalEulerAngles({0, 90, 0});
-      Modules.runCrossroads = false;
-    } else {
-      pivot->transform().SetLocalEulerAngles({0, yaw, 0});
-    }
-  } else {
-    if (yaw == 0) yaw = 360;
-    yaw -= turn;
-    if (yaw <= 270) {
-      pivot->transform().SetLocalEulerAngles({0, 270, 0});
-      Modules.runCrossroads = false;
-    } else {
-      pivot->transform().SetLocalEulerAngles({0, yaw, 0});
-    }
-  }
-  return true;
-}
 
 void TerrainController::LateUpdate() {
   const float dt = Time::deltaTime;
@@ -90,7 +39,7 @@ void TerrainController::LateUpdate() {
     if (intro->activeSelf() && !Modules.runAffterDownBonus) return;
   if (listShowTerrain.empty()) return;
 
-  if (RunCrossroads(dt)) return;
+  if (RunTurn(dt)) return;
 
   const float s = Modules.speedGame;
   float now = s;

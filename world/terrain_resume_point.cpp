@@ -6,6 +6,7 @@
 #include "engine/base/math.h"
 #include "runner/hero_controller.h"
 #include "world/terrain_information.h"
+#include "world/track_queries.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ Vec4 TerrainController::GetPointRunTerrain() {
   point.y = y;
   float ground = 0;
   if (SceneObject* hero = Modules.mainCharacter.get())
-    if (auto* h = hero->GetComponent<HeroController>()) ground = h->GetGroundNear();
+    if (auto* h = hero->GetComponent<HeroController>()) ground = GroundNear(h->RayOrigin().y);
   point.w = ground;
   listCodeTerrain.clear();
 

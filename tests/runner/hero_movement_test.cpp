@@ -5,6 +5,7 @@
 #include "engine/anim/animation_system.h"
 #include "tests/world/world_fixture.h"
 #include "world/crossroads.h"
+#include "world/track_queries.h"
 
 namespace vt::test {
 namespace {
@@ -62,7 +63,7 @@ class HeroLanesTest : public HeroTest, public ::testing::WithParamInterface<Lane
 TEST_P(HeroLanesTest, LaneBoundsDependOnTheTrackWidth) {
   const LaneCase c = GetParam();
   Track(c.width);
-  EXPECT_EQ(hero->GetTotalLaneNow(), c.lanes);
+  EXPECT_EQ(TotalLanesNow(), c.lanes);
   for (int i = 0; i < 5; ++i) hero->MoveLeft(true);
   EXPECT_EQ(hero->numberLaneNew, c.farLeft);
   Settle();
@@ -198,12 +199,12 @@ TEST_F(HeroTest, ASwipeIntoACrossroadsTurnsTheWorldInsteadOfChangingLane) {
   wall->AddComponent<Crossroads>()->terrainCrossroads = chunk;
   Frames(1);
   hero->MoveLeft(true);
-  EXPECT_TRUE(Modules.runCrossroads);
+  EXPECT_TRUE(terrain->Turning());
   EXPECT_EQ(hero->numberLaneNew, 0) << "no lane change";
   hero->MoveRight(true);
   EXPECT_EQ(hero->numberLaneNew, 0) << "refused while turning";
-  for (int i = 0; i < 600 && Modules.runCrossroads; ++i) Frames(1);
-  EXPECT_FALSE(Modules.runCrossroads);
+  for (int i = 0; i < 600 && terrain->Turning(); ++i) Frames(1);
+  EXPECT_FALSE(terrain->Turning());
   EXPECT_NEAR(chunk->transform().localPosition().z, 0, 1e-3);
   EXPECT_NEAR(pivot->transform().localEulerAngles().y, 90, 1e-3);
 }

@@ -30,6 +30,7 @@
 #include "world/register_world.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
+#include "world/track_queries.h"
 
 #include <cmath>
 #include <cstdio>
@@ -129,26 +130,14 @@ std::vector<std::uint8_t> Shrink(const std::vector<std::uint8_t>& big, int w, in
 }
 
 // What the runner does when a sideways swipe meets a crossroads.
-bool SwipeIntoCrossroads(bool left) {
+bool SwipeIntoCrossroads(vt::TerrainController& terrain, bool left) {
   auto hit = vt::Physics::Raycast({0, 1, 0}, {left ? -1.0f : 1.0f, 0, 0});
   if (!hit || !hit->gameObject) return false;
   auto* cr = hit->gameObject->GetComponent<vt::Crossroads>();
   vt::SceneObject* junction = cr ? cr->terrainCrossroads.get() : nullptr;
   if (!junction) return false;
-  auto* info = junction->GetComponent<vt::TerrainInformation>();
-  vt::Modules.terrainCrossroads = junction;
-  vt::Modules.rotateCrossroads = info ? info->objectRotate.get() : nullptr;
-  vt::Modules.runCrossroads = vt::Modules.moveCrossroads = true;
-  vt::Modules.leftCrossroads = left;
-  vt::Modules.detalTerrain = junction->transform().position().z;
+  terrain.StartTurn(junction, left);
   return true;
-}
-
-int LanesUnderOrigin() {
-  auto hit = vt::Physics::Raycast({0, -150, 0}, {0, 1, 0});
-  if (!hit || !hit->gameObject) return 3;
-  const float width = std::fabs(hit->gameObject->transform().lossyScale().x);
-  return width > 20 ? 5 : width > 15 ? 4 : 3;
 }
 
 }  // namespace
@@ -254,7 +243,7 @@ int main(int argc, char** argv) {
   bool turned = args.turn.empty();
   for (int f = 0; f < frames; ++f) {
     if (!turned && f >= static_cast<int>(args.turnAt * 60)) {
-      turned = SwipeIntoCrossroads(args.turn == "left");
+      turned = SwipeIntoCrossroads(*terrain, args.turn == "left");
       if (turned) std::printf("chunk_preview: turning %s at %.2f s\n", args.turn.c_str(), f / 60.0);
     }
     engine.Tick(1.0 / 60.0);
@@ -271,7 +260,7 @@ int main(int argc, char** argv) {
     if (auto* info = c ? c->GetComponent<vt::TerrainInformation>() : nullptr) codes += (codes.empty() ? "" : " ") + info->codeTerrain;
   const vt::RenderStats& s = display.renderer()->stats();
   std::printf("chunk_preview: %s: chunks %s; %d lanes under the runner; %d draw calls, %d instances, %d triangles\n",
-              args.out.c_str(), codes.c_str(), LanesUnderOrigin(), s.drawCalls, s.instances, s.triangles);
+              args.out.c_str(), codes.c_str(), vt::TotalLanesNow(), s.drawCalls, s.instances, s.triangles);
   engine.RemoveSystem(&display);
   engine.RemoveSystem(&animation);
   return report.errors.empty() ? 0 : 1;

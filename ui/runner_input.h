@@ -5,6 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "world/camera_controller.h"
 
 namespace vt {
 
@@ -39,6 +40,7 @@ class RunnerInput : public Component {
   bool swiped_ = false;
   bool endScheduled_ = false;
   int runsStarted_ = 0;
+  CameraLink camera_;
 };
 
 }  // namespace vt

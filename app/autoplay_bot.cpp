@@ -1,4 +1,4 @@
-#include "runner/autoplay_bot.h"
+#include "app/autoplay_bot.h"
 
 #include "core/modules.h"
 #include "engine/base/random.h"
@@ -7,6 +7,7 @@
 #include "runner/hero_controller.h"
 #include "world/crossroads.h"
 #include "world/terrain_controller.h"
+#include "world/track_queries.h"
 
 #include <cmath>
 
@@ -78,9 +79,9 @@ void AutoplayBot::Update() {
   }
 
   // Otherwise the safest lane within the track, preferring to stay.
-  const int lanes = hero->GetTotalLaneNow();
-  const int minLane = lanes >= 5 ? -2 : -1;
-  const int maxLane = lanes >= 4 ? 2 : 1;
+  const LaneRange lanes = LanesOf(TotalLanesNow());
+  const int minLane = lanes.min;
+  const int maxLane = lanes.max;
   int best = lane;
   float bestDanger = LaneDanger(*hero, lane, ahead) - 0.5f;
   for (int l : {lane - 1, lane + 1}) {

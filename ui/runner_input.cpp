@@ -1,8 +1,7 @@
-#include "runner/runner_input.h"
+#include "ui/runner_input.h"
 
 #include "core/modules.h"
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
 #include "runner/hero_controller.h"
 #include "world/camera_controller.h"
 #include "world/create_pool_terrains.h"
@@ -49,7 +48,7 @@ void RunnerInput::StartRun() {
   HeroController* hero = Hero();
   if (!hero) return;
   Modules.statusGame = StatusGame::play;
-  if (auto* cam = Engine::Current().FindObjectOfType<CameraController>()) cam->CallStart();
+  if (CameraController* cam = camera_.get()) cam->CallStart();
   hero->ReStart(0);
   ++runsStarted_;
 }

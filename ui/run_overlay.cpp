@@ -1,4 +1,4 @@
-#include "runner/run_overlay.h"
+#include "ui/run_overlay.h"
 
 #include "core/modules.h"
 #include "engine/anim/animator.h"

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vt {
+
+/// Makes the interface's components known by name to data files.
+void RegisterUiComponents();
+
+}  // namespace vt
