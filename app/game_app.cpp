@@ -2,6 +2,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/game_session.h"
+#include "app/run_state_hash.h"
 #include "engine/base/allocation_counter.h"
 #include "core/modules.h"
 #include "core/state_dump.h"
@@ -20,9 +21,13 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // Seconds of play after which the frame loop is expected to allocate nothing more.
 constexpr double kWarmUpSeconds = 20.0;
 
-bool WriteDump(const std::string& path) {
+// The player's saved state, and the run's fingerprint and best score for replay checks.
+bool WriteDump(const std::string& path, const std::string& stateHash, float bestRunScore) {
+  nlohmann::json state = DumpPlayerState();
+  state["stateHash"] = stateHash;
+  state["bestRunScore"] = bestRunScore;
   std::ofstream out(path);
-  out << DumpPlayerState().dump(2) << "\n";
+  out << state.dump(2) << "\n";
   return static_cast<bool>(out);
 }
 }  // namespace
@@ -83,7 +88,8 @@ int RunGame(const CommandLine& cl) {
     best = std::max(best, Modules.scorePlayer);
   }
 
-  if (!cl.dumpState.empty() && !WriteDump(cl.dumpState)) {
+  const std::string stateHash = RunStateHash();
+  if (!cl.dumpState.empty() && !WriteDump(cl.dumpState, stateHash, best)) {
     std::fprintf(stderr, "velvetrack: cannot write %s\n", cl.dumpState.c_str());
     return 1;
   }
@@ -95,6 +101,7 @@ int RunGame(const CommandLine& cl) {
     std::printf("  runs started: %d, best score of a run: %.0f, speed now %.3f, state %d\n", runner->runsStarted(), best,
                 Modules.speedGame, static_cast<int>(Modules.statusGame));
   if (bot) std::printf("  bot moves: %d\n", bot->moves());
+  std::printf("  state hash: %s\n", stateHash.c_str());
   if (AllocationCountingOn() && Time::time > kWarmUpSeconds)
     std::printf("  heap allocations after %.0f s of warm-up: %llu in %lld running frames, %llu in the others\n",
                 kWarmUpSeconds, static_cast<unsigned long long>(runningAllocations), runningFrames,

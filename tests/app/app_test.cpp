@@ -1,5 +1,6 @@
 // The game binary as a player or a tool runs it: a first launch headless, an offscreen
-// screenshot without any display server, bad command lines.
+// screenshot without any display server, a recorded run replayed headless and drawn, bad
+// command lines.
 
 #include "engine/net/http.h"
 #include "engine/store/preferences.h"
@@ -113,6 +114,40 @@ TEST_F(AppTest, TheDemoDrawsALineInEveryScript) {
     EXPECT_GT(bright, 250) << "line " << line << " has no text";
   }
   EXPECT_EQ(r.output.find("missing"), std::string::npos) << r.output;
+}
+
+// A recorded minute of play, replayed in two processes at fixed frames, one headless and one
+// drawing offscreen, ends in the same state with the same score: nothing the game does
+// depends on whether it draws.
+TEST_F(AppTest, ARecordedMinuteEndsInTheSameStateHeadlessAndDrawn) {
+  const char* root = std::getenv("VT_SOURCE_DIR");
+  const fs::path replay = fs::path(root ? root : ".") / "tests" / "replays" / "one_minute_run.txt";
+  ASSERT_TRUE(fs::exists(replay)) << replay;
+  struct Replayed {
+    std::string hash;
+    double score = 0;
+  };
+  const auto play = [&](const std::string& mode, const std::string& name) {
+    const fs::path dump = dir / (name + ".json");
+    const Result r = RunGame(mode + " --input " + replay.string() + " --seconds 60 --seed 1 --data-dir " +
+                             (dir / name).string() + " --dump-state " + dump.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dump);
+    const nlohmann::json s = nlohmann::json::parse(in, nullptr, false);
+    if (!s.is_object()) {
+      ADD_FAILURE() << name << ": no state dump\n" << r.output;
+      return Replayed{};
+    }
+    EXPECT_NE(r.output.find("state hash: " + s.value("stateHash", std::string("?"))), std::string::npos) << r.output;
+    return Replayed{s.value("stateHash", std::string()), s.value("bestRunScore", 0.0)};
+  };
+  const Replayed headless = play("--headless", "headless");
+  // The picture's size plays no part in the game; a small one keeps the software renderer quick.
+  const Replayed drawn = play("--offscreen --size 64x112", "drawn");
+  ASSERT_EQ(headless.hash.size(), 16u);
+  EXPECT_EQ(drawn.hash, headless.hash);
+  EXPECT_EQ(drawn.score, headless.score);
+  EXPECT_GT(headless.score, 100) << "the replay started a run and kept it going";
 }
 
 TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
