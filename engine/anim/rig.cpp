@@ -1,5 +1,7 @@
 #include "engine/anim/rig.h"
 
+#include "engine/scene/json_reader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,15 +15,9 @@ namespace {
 
 // --- reading -----------------------------------------------------------------------------------
 
-class Reader {
+class Reader : public JsonReader {
  public:
-  Reader(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
-  void Error(const std::string& path, const std::string& what) const {
-    errors_.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + what);
-  }
-  std::size_t count() const { return errors_.size(); }
-  static std::string Child(const std::string& path, const std::string& key) { return path + "/" + key; }
-  static std::string Child(const std::string& path, std::size_t i) { return path + "/" + std::to_string(i); }
+  using JsonReader::JsonReader;
 
   /// A colour (as data files write them) into `out`; false, reported, when it is not one.
   bool ReadColor(const Json& value, Color& out, const std::string& path) const {
@@ -35,10 +31,10 @@ class Reader {
       const Reader& r_;
       std::string path_;
     } ctx(*this, path);
-    const std::size_t before = count();
+    const std::size_t before = errorCount();
     Color c = out;
     FieldTraits<Color>::FromJson(c, value, ctx);
-    if (count() != before) return false;
+    if (errorCount() != before) return false;
     out = c;
     return true;
   }
@@ -60,10 +56,6 @@ class Reader {
     out = std::move(names);
     return true;
   }
-
- private:
-  std::string file_;
-  std::vector<std::string>& errors_;
 };
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -297,7 +289,7 @@ struct RigTemplate::Impl {
 };
 
 bool RigTemplate::Impl::ReadExpr(const Reader& r, const Json& value, Expr& out, const std::string& path) const {
-  if (value.is_number()) {
+  if (IsFloat(value)) {
     out.ops = {{Expr::Op::kNumber, value.get<float>()}};
     return true;
   }
@@ -415,7 +407,7 @@ void RigTemplate::Impl::ReadNodes(const Reader& r, const Json& list, std::vector
       r.Error(at, "expected one of \"bone\", \"attachment\" or \"part\" with a name; node left out");
       continue;
     }
-    const std::size_t before = r.count();
+    const std::size_t before = r.errorCount();
     for (auto k = j.begin(); k != j.end(); ++k) {
       const std::string& key = k.key();
       const bool common = key == kinds[n.kind] || key == "at" || key == "when" || key == "children";
@@ -479,7 +471,7 @@ void RigTemplate::Impl::ReadNodes(const Reader& r, const Json& list, std::vector
         r.ReadColor(*c, n.color.literal, cpath);
       }
     }
-    if (r.count() != before) {
+    if (r.errorCount() != before) {
       r.Error(at, "node left out");
       continue;
     }
@@ -547,7 +539,7 @@ RigLook RigTemplate::DefaultLook() const {
 bool RigTemplate::ReadLook(const Json& json, const std::string& file, RigLook& look,
                            std::vector<std::string>& errors) const {
   const Reader r(file, errors);
-  const std::size_t before = r.count();
+  const std::size_t before = r.errorCount();
   if (!json.is_object()) {
     r.Error("", "expected a character description object");
     return false;
@@ -617,7 +609,7 @@ bool RigTemplate::ReadLook(const Json& json, const std::string& file, RigLook& l
     }
     r.Error(path, "unknown key");
   }
-  return r.count() == before;
+  return r.errorCount() == before;
 }
 
 Json RigTemplate::BuildPrefab(const RigLook& look) const {

@@ -1,10 +1,12 @@
 #pragma once
-// Reading the sound bank's data files without trusting their shape: the kind of every value
-// is checked before it is read, nothing throws, and each problem becomes one line
-//   "sounds/effects/runner.json: /effects/3/layers/1/gain: expected a number"
+// Reading the sound bank's data files without trusting their shape (engine/scene/json_reader.h):
+// the kind of every value is checked before it is read, nothing throws, and each problem becomes
+// one line
+//   "sounds/effects/runner.json: /effects/3/layers/1/gain: expected a number, not a string"
 // after which the reader keeps the default (or skips the entry) and goes on.
 
 #include "engine/audio/synth.h"
+#include "engine/scene/json_reader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,36 +23,15 @@ namespace vt::sound_data {
 
 using Json = nlohmann::json;
 
-class DataReader {
+/// The engine's JsonReader with what the bank's files need besides.
+class DataReader : public JsonReader {
  public:
-  /// `file` names the file in messages (relative to assets/).
-  DataReader(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(&errors) {}
+  using JsonReader::JsonReader;
 
-  const std::string& file() const { return file_; }
-  std::size_t errorCount() const { return errors_->size(); }
-  /// Records "<file>: <path>: <what>".
-  void Error(const std::string& path, const std::string& what) const;
-
-  bool ExpectObject(const Json& value, const std::string& path) const;
-  bool ExpectArray(const Json& value, const std::string& path) const;
   /// Reports each member of `object` whose key is not listed.
   void CheckKeys(const Json& object, std::initializer_list<std::string_view> keys, const std::string& path) const;
-
-  /// Reads an optional member of `object` (an object) into `out`: true when it was there and
-  /// of the kind; absent leaves `out` alone; another kind is reported.
-  bool Read(const Json& object, const char* key, float& out, const std::string& path) const;
-  bool Read(const Json& object, const char* key, int& out, const std::string& path) const;
-  bool Read(const Json& object, const char* key, bool& out, const std::string& path) const;
-  bool Read(const Json& object, const char* key, std::string& out, const std::string& path) const;
-  /// A number, reported when `value` is not one.
+  /// A number a float holds (a list's element), reported when `value` is not one.
   bool Number(const Json& value, float& out, const std::string& path) const;
-
-  static std::string Child(const std::string& path, std::string_view key) { return path + "/" + std::string(key); }
-  static std::string Child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
-
- private:
-  std::string file_;
-  std::vector<std::string>* errors_;
 };
 
 inline constexpr std::pair<const char*, synth::Wave> kWaveNames[] = {

@@ -216,8 +216,8 @@ TEST(SoundBankDataTest, BadEffectsAreReportedWithFileAndPathAndSkipped) {
       {R"({"name": "a", "layers": [{"shape": "gong"}]})", "/effects/0/layers/0/shape: expected one of whoosh, thud"},
       {R"({"name": "a", "layers": [{"shape": "bell", "ring": 1}]})", "/layers/0/note: expected a number (a bell needs it)"},
       {R"({"name": "a", "layers": [{"shape": "bell", "note": 60, "pitch": 2}]})", "/layers/0/pitch: unknown key"},
-      {R"({"name": "a", "layers": [{"gain": "loud"}]})", "/effects/0/layers/0/gain: expected a number, got a string"},
-      {R"({"name": "a", "layers": [{"freq": 1e300}]})", "/layers/0/freq: expected a number a float holds"},
+      {R"({"name": "a", "layers": [{"gain": "loud"}]})", "/effects/0/layers/0/gain: expected a number, not a string"},
+      {R"({"name": "a", "layers": [{"freq": 1e300}]})", "/layers/0/freq: expected a number, not 1e+300"},
       {R"({"name": "a", "layers": [{"wave": "hum"}]})", "/layers/0/wave: expected one of sine, triangle"},
       {R"({"name": "a", "layers": [{"env": [0.1, 0.2]}]})", "/layers/0/env: expected [attack, decay, sustain, release]"},
       {R"({"name": "a", "layers": [{"note": 60, "freq": 440}]})", "/layers/0/note: expected either \"note\" or \"freq\""},
@@ -228,7 +228,7 @@ TEST(SoundBankDataTest, BadEffectsAreReportedWithFileAndPathAndSkipped) {
       {R"({"name": "a", "layers": [{"arpeggio": "spark", "notes": [60], "step": 0}]})", "/layers/0/step: expected seconds"},
       {R"({"name": "a", "peak": 3, "layers": [{}]})", "/effects/0/peak: expected a level above 0 and at most 1"},
       {R"({"name": "a", "layers": [{}], "volume": 1})", "/effects/0/volume: unknown key"},
-      {R"(7)", "fx.json: /effects/0: expected an object, got a number"},
+      {R"(7)", "fx.json: /effects/0: expected an object, not a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.effect);
@@ -248,7 +248,7 @@ TEST(SoundBankDataTest, BadEffectsAreReportedWithFileAndPathAndSkipped) {
   std::vector<EffectDef> effects;
   ReadEffectsFile(nlohmann::json::array(), "fx.json", bases, effects, errors);
   ReadEffectsFile(nlohmann::json::object(), "fx.json", bases, effects, errors);
-  EXPECT_EQ(errors, (std::vector<std::string>{"fx.json: /: expected an object, got a list",
+  EXPECT_EQ(errors, (std::vector<std::string>{"fx.json: /: expected an object, not a list",
                                                "fx.json: /effects: expected a list of effects"}));
   errors.clear();
   ReadSoundBank("sounds/no_such_index.json", errors);
