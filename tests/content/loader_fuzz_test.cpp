@@ -5,6 +5,8 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/rig.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/render/asset_file.h"
@@ -27,6 +29,8 @@
 #include <limits>
 #include <random>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -76,6 +80,8 @@ struct Loader {
   const char* kind;
   fs::path folder;
   std::function<std::vector<std::string>(const fs::path& file, const std::string& name)> load;
+  /// Whether the files of the folder's subfolders are the loader's too.
+  bool recursive = true;
 };
 
 // Every node of a document, to pick mutation sites from.
@@ -168,7 +174,8 @@ class LoaderFuzzTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     source_ = new fs::path(ContentRoot());
-    root_ = new fs::path(fs::temp_directory_path() / "vt_loader_fuzz");
+    // ctest runs each test in its own process, several at once.
+    root_ = new fs::path(fs::temp_directory_path() / ("vt_loader_fuzz_" + std::to_string(::getpid())));
     fs::remove_all(*root_);
     fs::create_directories(*root_ / "localization");
     fs::copy(*source_ / "assets", *root_ / "assets", fs::copy_options::recursive);
@@ -242,9 +249,40 @@ class LoaderFuzzTest : public ::testing::Test {
            });
          }},
         {"table", "localization/tables", tables},
+        {"sound", "assets/sounds",
+         [](const fs::path&, const std::string&) {
+           std::vector<std::string> errors;
+           ReadSoundBank(kSoundBankIndex, errors);
+           return errors;
+         }},
+        {"rig template", "assets/rigs/templates",
+         [](const fs::path& f, const std::string&) {
+           return ParsedBy(f, [&](const Json& j, auto& errors) { RigTemplate::FromJson(j, f.filename().string(), errors); });
+         }},
+        {"rig look", "assets/rigs",
+         [](const fs::path& f, const std::string&) {
+           return ParsedBy(f, [&](const Json& j, auto& errors) {
+             RigLook look = BodyPlan().DefaultLook();
+             BodyPlan().ReadLook(j, f.filename().string(), look, errors);
+           });
+         },
+         false},
         {"flag", "assets/flags",
          [](const fs::path&, const std::string&) { return LoadFlagBook(*root_ / "assets" / "flags").errors; }},
     };
+  }
+
+  /// The real body plan, that looks are read over.
+  static const RigTemplate& BodyPlan() {
+    static const std::shared_ptr<const RigTemplate> plan = [] {
+      Json doc;
+      std::string error;
+      std::vector<std::string> errors;
+      const fs::path file = *source_ / "assets" / "rigs" / "templates" / "humanoid.json";
+      EXPECT_TRUE(ReadJsonFile(file.string(), doc, error)) << error;
+      return RigTemplate::FromJson(doc, file.filename().string(), errors);
+    }();
+    return *plan;
   }
 
   /// A hidden holder for what one load builds.
@@ -255,10 +293,14 @@ class LoaderFuzzTest : public ::testing::Test {
   };
 
   /// Files of a folder, a few picked by the seed when there are many.
-  static std::vector<fs::path> Pick(const fs::path& folder, Mutator& m) {
+  static std::vector<fs::path> Pick(const Loader& loader, Mutator& m) {
     std::vector<fs::path> files;
-    for (auto& e : fs::recursive_directory_iterator(folder))
+    auto add = [&](const fs::directory_entry& e) {
       if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    };
+    const fs::path folder = *root_ / loader.folder;
+    if (loader.recursive) std::for_each(fs::recursive_directory_iterator(folder), {}, add);
+    else std::for_each(fs::directory_iterator(folder), {}, add);
     std::sort(files.begin(), files.end());
     while (files.size() > kFilesPerKind) files.erase(files.begin() + static_cast<std::ptrdiff_t>(m.Pick(files.size())));
     return files;
@@ -281,7 +323,7 @@ bool Names(const std::vector<std::string>& lines, const std::string& file) {
 TEST_F(LoaderFuzzTest, TheRealContentLoadsCleanly) {
   for (const Loader& loader : Loaders()) {
     Mutator m(kSeed);
-    for (const fs::path& file : Pick(*root_ / loader.folder, m))
+    for (const fs::path& file : Pick(loader, m))
       EXPECT_THAT(loader.load(file, NameIn(file, *root_ / loader.folder)), ::testing::IsEmpty()) << file.filename();
   }
 }
@@ -289,7 +331,7 @@ TEST_F(LoaderFuzzTest, TheRealContentLoadsCleanly) {
 TEST_F(LoaderFuzzTest, MutatedFilesAreRefusedByNameWithoutACrash) {
   for (const Loader& loader : Loaders()) {
     Mutator m(kSeed);
-    for (const fs::path& file : Pick(*root_ / loader.folder, m)) {
+    for (const fs::path& file : Pick(loader, m)) {
       const std::string original = ReadText(file);
       const std::string label = file.filename().string();
       const std::string stem = file.stem().string();
@@ -303,7 +345,14 @@ TEST_F(LoaderFuzzTest, MutatedFilesAreRefusedByNameWithoutACrash) {
           ADD_FAILURE() << loader.kind << " " << label << ", mutation " << i << ": exception " << e.what();
         }
         if (truncated) EXPECT_FALSE(report.empty()) << loader.kind << " " << label << " accepted a truncated file";
-        if (!report.empty()) EXPECT_TRUE(Names(report, stem)) << loader.kind << " " << label << ": " << report.front();
+        // A file that still parses may break another one of the loader's through it (a song
+        // naming an instrument that went away): then that one is named.
+        const bool eachNamesAFile = std::all_of(report.begin(), report.end(), [](const std::string& l) {
+          return l.find(".json") != std::string::npos;
+        });
+        if (!report.empty())
+          EXPECT_TRUE(Names(report, stem) || (!truncated && eachNamesAFile))
+              << loader.kind << " " << label << ": " << report.front();
       }
       WriteText(file, original);
     }
@@ -314,7 +363,7 @@ TEST_F(LoaderFuzzTest, TooDeepNestingIsRefusedByEveryLoader) {
   const std::string deep = std::string(kTooDeep, '[') + std::string(kTooDeep, ']');
   for (const Loader& loader : Loaders()) {
     Mutator m(kSeed);
-    const fs::path file = Pick(*root_ / loader.folder, m).front();
+    const fs::path file = Pick(loader, m).front();
     const std::string original = ReadText(file);
     WriteText(file, deep);
     const std::vector<std::string> report = loader.load(file, NameIn(file, *root_ / loader.folder));
@@ -329,7 +378,7 @@ TEST_F(LoaderFuzzTest, TheValidatorReportsAMutatedFileOfEachKind) {
   ASSERT_THAT(CheckContent(), ::testing::IsEmpty());
   Mutator m(kSeed);
   for (const Loader& loader : Loaders()) {
-    const fs::path file = Pick(*root_ / loader.folder, m).front();
+    const fs::path file = Pick(loader, m).front();
     const std::string original = ReadText(file);
     // A document of the wrong shape, then a random mutation.
     bool truncated = false;

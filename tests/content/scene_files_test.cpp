@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace vt::test {
 namespace {
 
@@ -24,7 +26,7 @@ class SceneFilesTest : public EngineTest {
     RegisterComponent<Recorder>();
     previousRoot = ContentRoot();
     root = std::filesystem::temp_directory_path() /
-           ("vt_scene_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("vt_scene_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "assets" / "scenes");
     SetContentRoot(root);
   }

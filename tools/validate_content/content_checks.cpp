@@ -4,6 +4,7 @@
 #include "core/register_game.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/rig.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -128,6 +129,30 @@ void CheckMaterials(const fs::path& assets, std::vector<std::string>& problems) 
            }));
   }
 }
+// Character looks, each read over the body plans of rigs/templates.
+void CheckRigs(const fs::path& assets, std::vector<std::string>& problems) {
+  std::vector<std::shared_ptr<const RigTemplate>> plans;
+  for (const fs::path& f : JsonFiles(assets / "rigs" / "templates")) {
+    Json doc;
+    std::string error;
+    if (!ReadJsonFile(f.string(), doc, error)) problems.push_back(error);
+    else if (auto plan = RigTemplate::FromJson(doc, Relative(f, assets), problems)) plans.push_back(plan);
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(assets / "rigs", ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    Json doc;
+    std::string error;
+    if (!ReadJsonFile(it->path().string(), doc, error)) {
+      problems.push_back(error);
+      continue;
+    }
+    for (const auto& plan : plans) {
+      RigLook look = plan->DefaultLook();
+      plan->ReadLook(doc, Relative(it->path(), assets), look, problems);
+    }
+  }
+}
 }  // namespace
 
 void PrepareContentChecks() {
@@ -201,6 +226,8 @@ std::vector<std::string> CheckContent() {
     BuildModelMesh(j, name, errors);
   });
   CheckMaterials(assets, problems);
+  if (fs::exists(assets / kSoundBankIndex)) ReadSoundBank(kSoundBankIndex, problems);
+  CheckRigs(assets, problems);
   return problems;
 }
 

@@ -1,7 +1,7 @@
 // Checks every content file of the game: prefabs, scenes and chunk templates load without
 // errors against the components' declared fields; clips, animators, models, materials, skies,
-// text tables, fonts and flags read cleanly; and the track keeps its rules. One line per
-// problem; exit status 1 on any.
+// text tables, fonts, flags and the sound bank read cleanly; and the track keeps its rules.
+// One line per problem; exit status 1 on any.
 //   validate_content [CONTENT_ROOT]
 
 #include "engine/base/log.h"
