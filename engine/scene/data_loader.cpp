@@ -30,7 +30,7 @@ class BuildContext : public LoadContext {
       : report_(report), source_(std::move(source)), deferAbsolute_(deferAbsolute) {}
 
   void Error(const std::string& message) override {
-    std::string where = source_ + ": " + nodePath;
+    std::string where = source_ + (nodePath.empty() ? "" : ": " + nodePath);
     if (!fieldPath.empty()) where += " ." + fieldPath;
     report_.errors.push_back(where + ": " + message);
   }

@@ -37,7 +37,7 @@ bool SceneManager::Exists(const std::string& name) const {
 
 bool SceneManager::Begin(const std::string& name, int stepsPerFrame) {
   if (load_) {
-    Log("scene load of " + name + " ignored: " + load_->op->name_ + " is still loading");
+    Log("SceneManager: " + name + " asked for while " + load_->op->name_ + " is still loading, ignored");
     return false;
   }
   auto load = std::make_unique<Load>();
