@@ -2,8 +2,11 @@
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/scene/json_reader.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace vt {
@@ -42,8 +45,15 @@ std::shared_ptr<TerrainPackage> TerrainPackage::FromFolder(const std::filesystem
 }
 
 std::shared_ptr<TerrainPackage> TerrainPackage::FromText(const std::string& text, std::string& error) {
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || doc.value("format", "") != kFormat) {
+  // The package comes from the web service: nothing about its shape is trusted.
+  Json doc;
+  std::string parseError;
+  if (!ParseJson(text, doc, parseError)) {
+    error = "not a track package: " + parseError;
+    return nullptr;
+  }
+  const auto format = doc.is_object() ? doc.find("format") : doc.end();
+  if (!doc.is_object() || format == doc.end() || !format->is_string() || format->get<std::string>() != kFormat) {
     error = "not a track package";
     return nullptr;
   }
@@ -51,7 +61,8 @@ std::shared_ptr<TerrainPackage> TerrainPackage::FromText(const std::string& text
   auto templates = doc.find("templates");
   auto order = doc.find("names");
   if (version == doc.end() || !version->is_number_integer() || templates == doc.end() || !templates->is_object() ||
-      order == doc.end() || !order->is_array()) {
+      order == doc.end() || !order->is_array() || version->get<std::int64_t>() < 0 ||
+      version->get<std::int64_t>() > std::numeric_limits<int>::max()) {
     error = "track package without version, names or templates";
     return nullptr;
   }
@@ -64,7 +75,13 @@ std::shared_ptr<TerrainPackage> TerrainPackage::FromText(const std::string& text
     }
     p->names.push_back(n.get<std::string>());
   }
-  for (auto it = templates->begin(); it != templates->end(); ++it) p->templates_[it.key()] = it.value();
+  for (auto it = templates->begin(); it != templates->end(); ++it) {
+    if (!it.value().is_object()) {
+      error = "track package template " + it.key() + " is not an object node";
+      return nullptr;
+    }
+    p->templates_[it.key()] = it.value();
+  }
   return p;
 }
 

@@ -4,8 +4,8 @@
 // play-once clip has ended. Events of the clips call named operations on this object's
 // components.
 //
-//   auto* anim = hero->GetComponent<Animation>();
-//   AnimationState* run = anim->State(aniRunNormal.get());
+//   auto* anim = actor->GetComponent<Animation>();
+//   AnimationState* run = anim->State(runClip.get());
 //   run->speed = 1.5f; run->wrapMode = WrapMode::kLoop; run->SetTime(0);
 //   anim->Play(aniRunNormal.get());
 

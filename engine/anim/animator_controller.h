@@ -5,7 +5,7 @@
 //    "entry": "Shown",
 //    "states": [
 //      {"name": "Shown", "tween": {...}},
-//      {"name": "Run", "clip": "hero_run", "speed": 1.5, "speedParameter": "speed"},
+//      {"name": "Walk", "clip": "walk", "speed": 1.5, "speedParameter": "speed"},
 //      {"name": "Close", "tween": {...}, "hideOnEnd": true,
 //       "events": [{"at": 1, "function": "DeactiveBox", "optional": true}],
 //       "transitions": [{"to": "Hidden", "exitTime": 1}]}],

@@ -1,6 +1,6 @@
 #pragma once
 // A set of layers, as cameras cull with. In data: a list of layer names (["Default",
-// "MCG-Hero"]), "everything", "nothing", or the bit mask as an integer.
+// "Water"]), "everything", "nothing", or the bit mask as an integer.
 
 #include "engine/scene/reflection.h"
 

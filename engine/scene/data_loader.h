@@ -1,9 +1,9 @@
 #pragma once
 // Scene objects from data. A node is
-//   {"name": "Hero", "tag": "MCG-Hero", "layer": "MCG-Hero", "active": true,
+//   {"name": "Crate", "tag": "Obstacle", "layer": "Obstacle", "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
-//    "prefab": "hero_base",           optional: start from assets/prefabs/hero_base.json
-//    "components": [{"type": "HeroController", "enabled": true, "<field>": value, ...}],
+//    "prefab": "crate",               optional: start from assets/prefabs/crate.json
+//    "components": [{"type": "Spinner", "enabled": true, "<field>": value, ...}],
 //    "children": [ nodes ]}
 // With "prefab", the node's other keys override the prefab root and its components and
 // children are added to it. References are paths: "." the root being built, "A/B" below it,

@@ -9,7 +9,7 @@
 namespace vt {
 
 namespace {
-// Scenes are named like "MainGame"; their files are snake case ("main_game.json").
+// Scenes are named like "LevelOne"; their files are snake case ("level_one.json").
 std::string SceneFile(const std::string& name) {
   std::string snake;
   for (std::size_t i = 0; i < name.size(); ++i) {

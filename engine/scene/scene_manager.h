@@ -1,6 +1,6 @@
 #pragma once
 // Scenes by name. A scene is a plan of build steps: a data scene (assets/scenes/<name in snake
-// case>.json, e.g. "MainGame" in main_game.json, holding {"objects": [nodes]}) has one step per root object; code can register its own plans. A
+// case>.json, e.g. "LevelOne" in level_one.json, holding {"objects": [nodes]}) has one step per root object; code can register its own plans. A
 // load builds the new scene under a hidden holder, then at the end of a frame removes the old
 // scene (objects marked to survive loads stay) and brings the new objects to life.
 

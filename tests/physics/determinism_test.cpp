@@ -17,7 +17,7 @@ class EventHash : public Component {
   VT_COMPONENT(EventHash)
  public:
   std::uint64_t* hash = nullptr;
-  // Creation orders count across the process: hash them relative to the run's first collider.
+  // Hashed relative to the run's first collider, so that what was built before the run plays no part.
   std::uint64_t base = 0;
   void OnCollisionEnter(const Collision& c) override { Mix(1, c); }
   void OnCollisionExit(const Collision& c) override { Mix(2, c); }
