@@ -8,6 +8,8 @@
 #include <ctime>
 #include <thread>
 
+#include "server/client_address.h"
+
 namespace vt::server {
 namespace {
 
@@ -48,17 +50,8 @@ std::string Printable(std::string_view text, size_t max = 200) {
   return out;
 }
 
-std::string ClientAddress(const httplib::Request& req, bool trustForwardedFor) {
-  if (trustForwardedFor) {
-    // The proxy appends the address it saw; earlier entries come from the client and prove nothing.
-    std::string forwarded = req.get_header_value("X-Forwarded-For");
-    const size_t comma = forwarded.rfind(',');
-    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
-    const size_t begin = last.find_first_not_of(' ');
-    const size_t end = last.find_last_not_of(' ');
-    if (begin != std::string::npos) return last.substr(begin, end - begin + 1);
-  }
-  return req.remote_addr;
+std::string ClientOf(const httplib::Request& req, bool trustForwardedFor) {
+  return ClientAddress(req.get_header_value("X-Forwarded-For"), req.remote_addr, trustForwardedFor);
 }
 
 }  // namespace
@@ -96,7 +89,7 @@ void App::Route() {
 
   http.Post(base + R"(([A-Za-z]+\.php))", [this](const httplib::Request& req, httplib::Response& res) {
     RequestInfo info;
-    info.client = ClientAddress(req, settings_.trustForwardedFor);
+    info.client = ClientOf(req, settings_.trustForwardedFor);
     const std::string host = req.get_header_value("Host");
     info.host = IsHostHeader(host) ? host : fallbackHost_;
     const auto reply = protocol_.Handle(req.matches[1].str(), req.body, info);
@@ -152,6 +145,17 @@ void App::Route() {
     }
   });
 
+  // Requests the library refuses before routing them (a body over the limit) get the reply the
+  // script's caller reads as a failure, as the scripts' own refusals do.
+  const httplib::Server::HandlerWithResponse refuse = [base](const httplib::Request& req, httplib::Response& res) {
+    if (!res.body.empty() || req.path.rfind(base, 0) != 0) return httplib::Server::HandlerResponse::Unhandled;
+    const auto refusal = Protocol::Refusal(std::string_view(req.path).substr(base.size()), res.status);
+    if (!refusal || refusal->body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    res.set_content(refusal->body, refusal->contentType.c_str());
+    return httplib::Server::HandlerResponse::Handled;
+  };
+  http.set_error_handler(refuse);
+
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
@@ -166,7 +170,7 @@ void App::Route() {
 
   http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     if (log_.Enabled()) {
-      std::string line = UtcTime(clock_.NowMillis()) + ' ' + ClientAddress(req, settings_.trustForwardedFor) + ' ' +
+      std::string line = UtcTime(clock_.NowMillis()) + ' ' + ClientOf(req, settings_.trustForwardedFor) + ' ' +
                          req.method + " \"" + Printable(req.path) + "\" " + std::to_string(res.status) + ' ' +
                          std::to_string(res.body.empty() ? res.content_length_ : res.body.size());
       if (trace.started) {

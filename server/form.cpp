@@ -1,6 +1,7 @@
 #include "server/form.h"
 
 #include <limits>
+#include <utility>
 
 namespace vt::server {
 namespace {
@@ -72,9 +73,24 @@ size_t Utf8Sequence(std::string_view s, size_t i, char32_t& cp) {
   return length;
 }
 
+// Characters that draw nothing or reorder the text around them: a name made of them looks
+// empty, copies another player's name or turns the rest of a board row around. These are the
+// format characters (bidi embeddings, overrides, isolates and marks, zero-width spaces and
+// joiners, the byte order mark, tags) and the fillers that render as blanks.
+constexpr std::pair<char32_t, char32_t> kInvisibleRanges[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x0600, 0x0605}, {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5}, {0x180B, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164}, {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
 bool IsRemovedFromNames(char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return true;  // control characters, CR, LF
   if (cp == 0x2028 || cp == 0x2029) return true;              // Unicode line breaks
+  for (const auto& [first, last] : kInvisibleRanges) {
+    if (cp >= first && cp <= last) return true;
+  }
   return cp == ';' || cp == ',' || cp == '<' || cp == '>';
 }
 

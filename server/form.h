@@ -33,7 +33,8 @@ constexpr int64_t kMaxScore = 2147483647;
 int64_t ClampScore(int64_t value);
 
 /// Display names are shown as rich text and sit inside ";"-separated rows: control characters,
-/// line breaks, ";", ",", "<" and ">" are removed, invalid UTF-8 is dropped, surrounding spaces are
+/// line breaks, bidi controls, invisible format characters (zero-width spaces and joiners, the
+/// byte order mark, ...), ";", ",", "<" and ">" are removed, invalid UTF-8 is dropped, surrounding spaces are
 /// trimmed and the result is cut to kMaxNameLength code points. An empty result reads "Null".
 constexpr size_t kMaxNameLength = 24;
 std::string CleanName(std::string_view text);

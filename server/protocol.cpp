@@ -100,10 +100,34 @@ Protocol::Protocol(const Settings& settings, Store& store, const Clock& clock, c
       perDevice_(settings.perDevice, clock),
       frozenThrough_(INT64_MIN) {}
 
-std::optional<Reply> Protocol::Handle(std::string_view script, std::string_view body, RequestInfo& info) {
+const Protocol::Script* Protocol::Find(std::string_view script) {
   const auto found = std::find_if(std::begin(kScripts), std::end(kScripts),
                                   [&](const Script& s) { return s.name == script; });
-  if (found == std::end(kScripts)) return std::nullopt;
+  return found == std::end(kScripts) ? nullptr : found;
+}
+
+Reply Protocol::Refusal(const Script& script, int status) {
+  // Each reply below is one the game reads as "failed" or "nothing there" for that script.
+  switch (script.failure) {
+    case Failure::Write:
+      return Reply{status, status == 429 ? "Busy" : "Error"};
+    case Failure::Rows:
+      return Reply{status, "null"};
+    case Failure::Link:
+      break;
+  }
+  return Reply{status, ""};
+}
+
+std::optional<Reply> Protocol::Refusal(std::string_view script, int status) {
+  const Script* found = Find(script);
+  if (!found) return std::nullopt;
+  return Refusal(*found, status);
+}
+
+std::optional<Reply> Protocol::Handle(std::string_view script, std::string_view body, RequestInfo& info) {
+  const Script* found = Find(script);
+  if (!found) return std::nullopt;
 
   Call call{info};
   call.now = clock_.NowSeconds();
@@ -122,16 +146,7 @@ std::optional<Reply> Protocol::Handle(std::string_view script, std::string_view 
     status = 500;
     info.note = std::string("storage: ") + error.what();
   }
-  // Each reply below is one the game reads as "failed" or "nothing there" for that script.
-  switch (found->failure) {
-    case Failure::Write:
-      return Reply{status, status == 429 ? "Busy" : "Error"};
-    case Failure::Rows:
-      return Reply{status, "null"};
-    case Failure::Link:
-      break;
-  }
-  return Reply{status, ""};
+  return Refusal(*found, status);
 }
 
 void Protocol::FreezeLastWeek(int64_t week, int64_t now) {
@@ -246,15 +261,8 @@ Reply Protocol::PostLeaders(const Form& form, Call& call) {
     if (!label || *label != calendar_.WeekLabel(call.week - 1)) throw Refused{400, "not the last week"};
     const auto paid = ParseFlags(*flags);
     if (!paid) throw Refused{400, "bad sttoper"};
-    switch (store_.MarkPaid(call.week - 1, *paid)) {
-      case FlagUpdate::Applied:
-        return {200, "Done"};
-      case FlagUpdate::Refused:
-        throw Refused{409, "a paid flag cannot be cleared"};
-      case FlagUpdate::NoRecord:
-        break;
-    }
-    throw Refused{404, "no reward record"};
+    if (!store_.MarkPaid(call.week - 1, *paid)) throw Refused{404, "no reward record"};
+    return {200, "Done"};
   }
   if (week) throw Refused{400, "week without sttoper"};
   // The game reports the leaders it saw; the record is frozen from the stored scores instead,

@@ -49,6 +49,10 @@ class Protocol {
   /// Runs the script named `script` (for example "PostScoreFW.php"); empty when there is none.
   std::optional<Reply> Handle(std::string_view script, std::string_view body, RequestInfo& info);
 
+  /// The reply `script`'s caller reads as a failure, for a request refused with `status` before
+  /// it reached the script (a body over the limit, for instance); empty when there is no such script.
+  static std::optional<Reply> Refusal(std::string_view script, int status);
+
   const Calendar& calendar() const { return calendar_; }
 
  private:
@@ -61,6 +65,8 @@ class Protocol {
     Handler handler;
   };
   static const Script kScripts[];
+  static const Script* Find(std::string_view script);
+  static Reply Refusal(const Script& script, int status);
 
   Reply PostScore(const Form& form, Call& call);
   Reply PostDogeScore(const Form& form, Call& call);

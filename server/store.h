@@ -51,8 +51,6 @@ struct WeeklyReward {
   std::array<int, 3> paid{};
 };
 
-enum class FlagUpdate { Applied, NoRecord, Refused };
-
 constexpr int64_t kNoUpperBound = INT64_MAX;
 constexpr int64_t kMaxLikes = 2147483647;
 
@@ -81,8 +79,9 @@ class Store {
   /// the week already has one.
   virtual void FreezeWeek(int64_t week, int64_t now) = 0;
   virtual std::optional<WeeklyReward> ReadReward(int64_t week) = 0;
-  /// Sets the paid flags of `week`; only changes from unpaid to paid are allowed.
-  virtual FlagUpdate MarkPaid(int64_t week, const std::array<int, 3>& paid) = 0;
+  /// Marks the places flagged 1 in `paid` as paid; a 0 leaves its place as it is. False when
+  /// `week` has no reward record.
+  virtual bool MarkPaid(int64_t week, const std::array<int, 3>& paid) = 0;
 
   virtual std::optional<std::string> FindRecord(const std::string& device) = 0;
 

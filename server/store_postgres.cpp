@@ -51,14 +51,13 @@ enum Statement {
   kNewReward,
   kReward,
   kPaid,
-  kHasReward,
   kRecord,
   kStatementCount
 };
 const std::string_view kStatementText[kStatementCount] = {
     kPostScore,       sql::kWorldBoard,    sql::kCountryBoard, sql::kDogeBoard,   sql::kBand,
     sql::kLikeAdd,    sql::kLikeRemove,    sql::kWeekLeaders,  sql::kInsertReward, sql::kReadReward,
-    sql::kMarkPaid,   sql::kRewardExists,  sql::kFindRecord,
+    sql::kMarkPaid,   sql::kFindRecord,
 };
 
 class UniqueViolation : public StoreError {
@@ -249,11 +248,9 @@ class PostgresStore final : public Store {
     });
   }
 
-  FlagUpdate MarkPaid(int64_t week, const std::array<int, 3>& paid) override {
-    return WithRetry([&](Connection& connection) {
-      if (connection.Run(kPaid, {week, paid[0], paid[1], paid[2]}).Changes() > 0) return FlagUpdate::Applied;
-      return connection.Run(kHasReward, {week}).Rows() > 0 ? FlagUpdate::Refused : FlagUpdate::NoRecord;
-    });
+  bool MarkPaid(int64_t week, const std::array<int, 3>& paid) override {
+    return WithRetry(
+        [&](Connection& connection) { return connection.Run(kPaid, {week, paid[0], paid[1], paid[2]}).Changes() > 0; });
   }
 
   std::optional<std::string> FindRecord(const std::string& device) override {

@@ -64,12 +64,13 @@ SELECT (SELECT record FROM players WHERE id = r.first), (SELECT record FROM play
        (SELECT record FROM players WHERE id = r.third), r.paid1, r.paid2, r.paid3
 FROM weekly_rewards r WHERE r.week = ?1)sql";
 
-// Applies only when no flag goes from paid back to unpaid.
+// A flag only goes from unpaid to paid: a report that lists a paid place as unpaid was sent
+// before that place was paid and leaves it paid. Every row of the week counts as changed.
 inline constexpr std::string_view kMarkPaid = R"sql(
-UPDATE weekly_rewards SET paid1 = ?2, paid2 = ?3, paid3 = ?4
-WHERE week = ?1 AND paid1 <= ?2 AND paid2 <= ?3 AND paid3 <= ?4)sql";
+UPDATE weekly_rewards SET paid1 = CASE WHEN ?2 = 1 THEN 1 ELSE paid1 END,
+  paid2 = CASE WHEN ?3 = 1 THEN 1 ELSE paid2 END, paid3 = CASE WHEN ?4 = 1 THEN 1 ELSE paid3 END
+WHERE week = ?1)sql";
 
-inline constexpr std::string_view kRewardExists = "SELECT 1 FROM weekly_rewards WHERE week = ?1";
 inline constexpr std::string_view kFindRecord = "SELECT record FROM players WHERE device = ?1";
 
 /// Dump() lists these in order; each names its column count.

@@ -277,20 +277,14 @@ class SqliteStore final : public Store {
     return reward;
   }
 
-  FlagUpdate MarkPaid(int64_t week, const std::array<int, 3>& paid) override {
-    FlagUpdate result = FlagUpdate::NoRecord;
+  bool MarkPaid(int64_t week, const std::array<int, 3>& paid) override {
+    bool found = false;
     Write([&](Connection& c) {
       Query update(c, sql::kMarkPaid);
       update.Bind(week).Bind(int64_t{paid[0]}).Bind(int64_t{paid[1]}).Bind(int64_t{paid[2]}).Step();
-      if (update.Changes() > 0) {
-        result = FlagUpdate::Applied;
-        return;
-      }
-      Query exists(c, sql::kRewardExists);
-      exists.Bind(week);
-      result = exists.Step() ? FlagUpdate::Refused : FlagUpdate::NoRecord;
+      found = update.Changes() > 0;
     });
-    return result;
+    return found;
   }
 
   std::optional<std::string> FindRecord(const std::string& device) override {

@@ -222,8 +222,10 @@ TEST_P(ServerProtocol, PaidFlagsOnlyGoFromZeroToOne) {
     std::string body;
     int status;
   };
+  // A report sent before second place was paid leaves it paid, so its player is not paid twice.
+  EXPECT_EQ(s.Post("PostToperFW.php", "table=WeeklyReward&week=10&sttoper=0,0,1").body, kDone);
+  EXPECT_EQ(record(), head + "0,1,1;" + Record("dev-a"));
   const Case refused[] = {
-      {"table=WeeklyReward&week=10&sttoper=0,0,1", 409},  // would pay second place again
       {"table=WeeklyReward&week=9&sttoper=1,1,1", 400},   // not the server's last week
       {"table=WeeklyReward&week=11&sttoper=1,1,1", 400},
       {"table=WeeklyReward&sttoper=1,1,1", 400},
@@ -238,7 +240,8 @@ TEST_P(ServerProtocol, PaidFlagsOnlyGoFromZeroToOne) {
     EXPECT_EQ(reply.body, "Error") << c.body;
   }
   EXPECT_EQ(s.store().Dump(), stored);
-  EXPECT_EQ(s.Post("PostToperFW.php", "table=WeeklyReward&week=10&sttoper=1,1,1").body, kDone);
+  // First place collects from a client that still shows second place unpaid: both stay paid.
+  EXPECT_EQ(s.Post("PostToperFW.php", "table=WeeklyReward&week=10&sttoper=1,0,0").body, kDone);
   EXPECT_EQ(record(), head + "1,1,1;" + Record("dev-a"));
 }
 
@@ -398,12 +401,13 @@ TEST_P(ServerProtocol, HostileRequestsChangeNothing) {
       {"PostScoreFW.php", without(good, "country"), 400, "Error"},
       {"PostScoreFW.php", good + "&score=9999", 400, "Error"},
       {"PostScoreFW.php", good + "&name=%zz", 400, "Error"},
-      {"PostScoreFW.php", good + "&name=" + std::string(6000, 'a'), 413, ""},
+      {"PostScoreFW.php", good + "&name=" + std::string(6000, 'a'), 413, "Error"},
       {"PostDCScoreFW.php", good, 400, "Error"},  // scoreWeek instead of scoreDoge
       // Board reads: "table" and "order" are fixed per script, numbers are strict.
       {"GetScoreFW.php", "table=players&limit=15&order=ScoreWeek", 400, "null"},
       {"GetScoreFW.php", "table=useFerrowisp&limit=15&order=ScoreWeek" + sql, 400, "null"},
       {"GetScoreFW.php", "table=useFerrowisp&limit=15&order=Score", 400, "null"},
+      {"GetScoreFW.php", "table=useFerrowisp&limit=15&order=ScoreWeek&x=" + std::string(6000, 'a'), 413, "null"},
       {"GetScoreFW.php", "table=useFerrowisp&limit=15&order=name", 400, "null"},
       {"GetScoreFW.php", "table=useFerrowisp&limit=15" + sql + "&order=ScoreWeek", 400, "null"},
       {"GetScoreFW.php", "table=useFerrowisp&order=ScoreWeek", 400, "null"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "server/calendar.h"
+#include "server/client_address.h"
 #include "server/daily_sets.h"
 #include "server/form.h"
 #include "server/rate_limiter.h"
@@ -102,10 +103,42 @@ TEST(server_form, NamesLoseWhatRowsAndRichTextWouldRead) {
       {"bad\xC3\x28utf8\xFF", "bad(utf8"},            // invalid sequences dropped
       {"", "Null"},
       {";;;", "Null"},
+      // Bidi controls and invisible characters: a reversed row, a blank name, a copy of another name.
+      {"Ann\u202Eeel", "Anneel"},
+      {"\u2067Ann\u2069\u200E\u200F\u061C", "Ann"},
+      {"A\u200Bn\u200Cn\u200D\u2060\uFEFF\u00AD", "Ann"},
+      {"\u200B \uFEFF\u3164\U000E0041", "Null"},
+      {" \u200B Ann", "Ann"},
+      {std::string(kMaxNameLength - 1, 'x') + "\u200B\u200By", std::string(kMaxNameLength - 1, 'x') + "y"},
       {std::string(40, 'x'), std::string(kMaxNameLength, 'x')},
       {"日本語の名前がとても長い場合はここで切られますよね本当に", "日本語の名前がとても長い場合はここで切られますよ"},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanName(c.in), c.out) << c.in;
+}
+
+TEST(server_client_address, OnlyTheProxysOwnEntryCountsAndOnlyWhenItIsAnAddress) {
+  const std::string peer = "10.0.0.9";
+  struct Case {
+    std::string forwarded, client;
+  };
+  const Case cases[] = {
+      {"203.0.113.7", "203.0.113.7"},
+      {"1.1.1.1, 203.0.113.7", "203.0.113.7"},   // the client's own entries prove nothing
+      {"203.0.113.7 ,\t2001:db8::1 ", "2001:db8::1"},
+      {"::ffff:192.0.2.1", "::ffff:192.0.2.1"},
+      {"", peer},
+      {"203.0.113.7, ", peer},
+      {"203.0.113.7:443", peer},
+      {"[2001:db8::1]", peer},
+      {"fe80::1%eth0", peer},
+      {"999.1.1.1", peer},
+      {"unknown", peer},
+      {"1.2.3.4\x1b[2J\x1b[31m", peer},            // escape sequences for whoever reads the log
+      {"1.2.3.4\n2026-01-01 forged line", peer},
+      {std::string(300, '1'), peer},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClientAddress(c.forwarded, peer, true), c.client) << c.forwarded;
+  EXPECT_EQ(ClientAddress("203.0.113.7", peer, false), peer);
 }
 
 TEST(server_form, AvatarAddressesMustPointAtOurPictures) {
