@@ -6,9 +6,16 @@
 
 namespace vt {
 
-/// The folder holding assets/ and localization/: $VT_CONTENT_DIR, else the source tree the
-/// game was built from.
+/// The folder holding assets/ and localization/, looked up once: $VT_CONTENT_DIR; else the
+/// installed data folder beside the program (for example bin/../share/mygame), when it holds
+/// assets/; else the source tree the program was built from, when the build keeps that fallback;
+/// else the working folder.
 std::filesystem::path ContentRoot();
+/// The lookup behind ContentRoot() with its inputs given: an empty override, installed folder
+/// (relative to programDir) or source root is skipped.
+std::filesystem::path FindContentRoot(const std::string& override, const std::filesystem::path& programDir,
+                                      const std::filesystem::path& installedRelative,
+                                      const std::filesystem::path& sourceRoot);
 void SetContentRoot(const std::filesystem::path& root);
 std::filesystem::path AssetPath(const std::filesystem::path& relative);
 
@@ -18,6 +25,8 @@ std::filesystem::path AssetPath(const std::filesystem::path& relative);
 void SetDataFolderName(const std::string& name);
 /// The running program's file name ("world_tests").
 std::string ProgramName();
+/// The folder of the running program (empty when the system does not say).
+std::filesystem::path ProgramDir();
 /// The user's data folder for the game: $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
 /// Not created here.
 std::filesystem::path DefaultDataDir();

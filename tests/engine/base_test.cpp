@@ -1,14 +1,18 @@
-// Random source, rounding, text helpers.
+// Random source, rounding, text helpers, the content folder's lookup.
 
 #include "engine/base/math.h"
+#include "engine/base/paths.h"
 #include "engine/base/random.h"
 #include "engine/base/sha256.h"
 #include "engine/base/strings.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace vt {
@@ -65,6 +69,42 @@ TEST(Sha256Test, MatchesKnownDigests) {
   EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(Sha256Hex(std::string(1000, 'a')).substr(0, 16), "41edece42d63e8d9");
+}
+
+// An installed tree (bin/ beside share/game/assets) and a source tree, each present or not.
+TEST(ContentRootTest, OverrideThenInstalledDataThenSourceTreeThenWorkingFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vt-content-root-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const fs::path bin = dir / "prefix" / "bin", installed = dir / "prefix" / "share" / "game";
+  const fs::path source = dir / "source", empty = dir / "empty";
+  fs::create_directories(bin);
+  fs::create_directories(installed / "assets");
+  fs::create_directories(source / "assets");
+  fs::create_directories(empty);
+
+  struct Case {
+    const char* what;
+    std::string override;
+    fs::path programDir, relative, sourceRoot, expected;
+  };
+  const Case cases[] = {
+      {"the override wins", "/elsewhere", bin, "../share/game", source, "/elsewhere"},
+      {"installed data beside the program", "", bin, "../share/game", source, installed},
+      {"an installed folder without assets is skipped", "", bin, "../share/other", source, source},
+      {"no installed folder in this build", "", bin, "", source, source},
+      {"program folder unknown", "", "", "../share/game", source, source},
+      {"a source tree without assets is skipped", "", bin, "../share/other", empty, "."},
+      {"nothing to fall back to", "", bin, "", "", "."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindContentRoot(c.override, c.programDir, c.relative, c.sourceRoot), c.expected) << c.what;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ContentRootTest, ProgramDirIsTheRunningProgramsFolder) {
+  EXPECT_TRUE(std::filesystem::exists(ProgramDir() / ProgramName()));
 }
 
 }  // namespace
