@@ -1,7 +1,6 @@
 // The start-up load of the player data and every save operation of Modules.
 
 #include "core/modules.h"
-#include "core/player_data.h"
 #include "core/save_load_data.h"
 #include "core/saved_keys.h"
 #include "engine/base/log.h"
@@ -11,14 +10,13 @@
 #include "engine/store/preferences.h"
 #include "localization/language_tables.h"
 #include "online/country_codes.h"
+#include "progression/task_data.h"
 
 #include <algorithm>
 
 namespace vt {
 
 namespace {
-TaskLoader g_taskLoader = nullptr;
-
 // The keys of the terrain resume point a new data version clears; the hero point stays.
 constexpr const char* kResumeKeysOfAVersion[] = {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain",
                                                   "SaveCodeRunTerrain"};
@@ -65,8 +63,6 @@ void CheckNewDay(const SavedKey& row, ModulesClass& m) {
 }
 }  // namespace
 
-void SetTaskLoader(TaskLoader loader) { g_taskLoader = loader; }
-
 void ModulesClass::LoadDataSave() {
   for (const SavedKey& row : SavedKeys()) {
     switch (row.step) {
@@ -92,7 +88,7 @@ void ModulesClass::LoadDataSave() {
         CheckNewDay(row, *this);
         break;
       case LoadStep::taskBook:
-        if (g_taskLoader) g_taskLoader();
+        TaskData::LoadTaskRow(row, ReadText(row, *this));
         break;
     }
   }

@@ -14,6 +14,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "localization/language_tables.h"
+#include "progression/task_data.h"
 
 #include <algorithm>
 #include <climits>
@@ -72,6 +73,7 @@ void ModulesClass::ResetGame() {
   static_cast<RunState&>(*this) = RunState{};
   nextPageOpenBox.clear();
   nextPageScratchCard.clear();
+  TaskData::ResetOneRun();
 
   Hide(panelCrackGlass);
   Hide(panelHighScoreNow);

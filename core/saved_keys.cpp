@@ -102,7 +102,13 @@ const SavedKey kSavedKeys[] = {
      .format = F::record,
      .fallback = "0;0;0"},
 
-    {.step = L::taskBook},
+    // The task book's own keys, read by the task book (progression/task_data.h).
+    {.key = "SaveTaskPage", .field = "pageTask", .member = {}, .fallback = "0", .step = L::taskBook},
+    {.key = "SaveTaskList", .field = "listTask", .member = {}, .format = F::list, .fallback = "0;0;0;0;0;0;0;0;0;0", .step = L::taskBook},
+    // The counters (countVar, by the task number in the key) of the tasks whose progress
+    // outlives the program.
+    {.key = "SaveTask95", .field = "countVar", .member = {}, .format = F::text, .fallback = "0", .step = L::taskBook},
+    {.key = "SaveTask114", .field = "countVar", .member = {}, .format = F::text, .fallback = "0", .step = L::taskBook},
     {.key = "ShowDownBoat", VT_FIELD(showDownBoat), .storage = kPlain, .fallback = "0"},
 };
 

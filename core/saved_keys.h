@@ -57,7 +57,7 @@ enum class LoadStep {
   dataVersion,
   /// The first start of a day opens new missions and resets the invite cap.
   newDay,
-  /// The task book reads its own keys.
+  /// The task book reads the key into its own state (TaskData::LoadTaskRow).
   taskBook,
 };
 

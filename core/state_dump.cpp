@@ -3,6 +3,7 @@
 #include "core/modules.h"
 #include "core/saved_keys.h"
 #include "engine/base/strings.h"
+#include "progression/task_data.h"
 
 namespace vt {
 
@@ -28,6 +29,11 @@ nlohmann::json DumpPlayerState() {
   j["fbName"] = m.fbName;
   j["newMissions"] = m.newMissions;
   j["newChallenge"] = m.newChallenge;
+  // The task book: its page, the done flags of the page's tasks and every task's count.
+  j["pageTask"] = TaskData::pageTask;
+  j["listTask"] = TaskData::listTask;
+  j["countVar"] = TaskData::countVar;
+  j["newTaskPage"] = TaskData::newTaskPage;
   return j;
 }
 

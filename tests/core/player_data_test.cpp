@@ -1,6 +1,5 @@
 // The start-up load and the saves of the player data.
 
-#include "core/player_data.h"
 #include "localization/language_tables.h"
 #include "tests/core/core_fixture.h"
 

@@ -87,7 +87,10 @@ TEST_F(SavedKeysTest, TheTableIsTheWrittenLoadOrder) {
       {"SaveDataMissionsOld", ""},
       {"SaveDataChallengeOld", ""},
       {"SaveBonusWinFirst", "0;0;0"},
-      {"(task book)", ""},
+      {"SaveTaskPage", "0"},
+      {"SaveTaskList", "0;0;0;0;0;0;0;0;0;0"},
+      {"SaveTask95", "0"},
+      {"SaveTask114", "0"},
       {"ShowDownBoat", "0"},
   };
   std::vector<std::pair<std::string, std::string>> actual;
@@ -230,7 +233,8 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
       "autoCheckLang", "volumeBackground", "volumeAction", "reducedEffect", "skyEffect", "valueSensitivity",
       "countryEnemy", "curvedWorld", "clickRate", "coinMaxInvite", "bonusFacebook", "gameGuide", "fbName",
       "indexTypeTerrain", "indexRunTerrain", "pointRunTerrain", "pointHeroTerrain", "listCodeTerrain", "newMissions",
-      "newChallenge", "dataMissionsUse", "dataChallengeUse", "dataMissionsOld", "dataChallengeOld"};
+      "newChallenge", "dataMissionsUse", "dataChallengeUse", "dataMissionsOld", "dataChallengeOld",
+      "pageTask", "listTask", "countVar", "newTaskPage"};
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);

@@ -16,6 +16,7 @@
 #include "engine/scene/engine.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
+#include "progression/task_book.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_package.h"
@@ -228,6 +229,8 @@ std::vector<std::string> CheckContent() {
   CheckMaterials(assets, problems);
   if (fs::exists(assets / kSoundBankIndex)) ReadSoundBank(kSoundBankIndex, problems);
   CheckRigs(assets, problems);
+  std::vector<TaskDef> tasks;
+  LoadTaskBook(assets / kTaskBookFile, kTaskBookFile, tasks, problems);
   return problems;
 }
 
