@@ -1,7 +1,6 @@
 #include "server/app.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,18 +8,13 @@
 #include <thread>
 
 #include "server/client_address.h"
+#include "server/http_server.h"
 
 namespace vt::server {
 namespace {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
-// This httplib listens with a backlog of 5, which drops connections when many clients connect at
-// once; Linux lets a second listen() on the bound socket raise it.
-class HttpServer final : public httplib::Server {
- public:
-  void RaiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
-};
 constexpr int kListenBacklog = 1024;
 
 // What a request leaves for its access log line. The logger runs on the thread that served the
@@ -64,9 +58,10 @@ App::App(Settings settings, std::unique_ptr<Store> store, Content content, Daily
       clock_(clock),
       log_(settings_.accessLog),
       protocol_(settings_, *store_, clock_, content_, daily_),
-      http_(std::make_unique<HttpServer>()) {
-  const int threads = settings_.threads;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+      http_(std::make_unique<HttpServer>(ConnectionLimits{
+          static_cast<size_t>(settings_.threads), settings_.requestDeadline,
+          // Behind a proxy every connection comes from the proxy's own address.
+          settings_.trustForwardedFor ? 0 : settings_.connectionsPerAddress, settings_.shutdownGrace})) {
   http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(static_cast<size_t>(settings_.keepAliveRequests));
   http_->set_keep_alive_timeout(settings_.keepAliveSeconds);
@@ -195,7 +190,7 @@ bool App::Bind() {
   } else {
     port_ = http_->bind_to_port(host, settings_.listenPort) ? settings_.listenPort : -1;
   }
-  if (port_ > 0) static_cast<HttpServer&>(*http_).RaiseBacklog(kListenBacklog);
+  if (port_ > 0) http_->RaiseBacklog(kListenBacklog);
   // Used for avatar addresses when a request brings no usable Host header.
   fallbackHost_ = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port_);
   return port_ > 0;
@@ -214,6 +209,7 @@ void App::Stop() {
   if (!runEntered_) return;
   // Run() may not have reached its accept loop yet; stopping before that would be lost.
   while (!http_->is_running() && !runExited_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  http_->BeginShutdown();
   http_->stop();
 }
 

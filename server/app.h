@@ -13,11 +13,9 @@
 #include "server/settings.h"
 #include "server/store.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace vt::server {
+
+class HttpServer;
 
 class App {
  public:
@@ -30,7 +28,8 @@ class App {
   bool Bind();
   int port() const { return port_; }
 
-  /// Serves until Stop(); requests under way are finished first.
+  /// Serves until Stop(); requests under way are finished first, those still arriving get the
+  /// shutdown grace.
   bool Run();
   /// Safe from any thread, also before Run().
   void Stop();
@@ -47,7 +46,7 @@ class App {
   const Clock& clock_;
   AccessLog log_;
   Protocol protocol_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<HttpServer> http_;
   std::string fallbackHost_;
   int port_ = 0;
   std::atomic<bool> runEntered_{false};

@@ -24,6 +24,13 @@ bool ParseCount(const std::string& text, int min, int max, int& out) {
   return true;
 }
 
+bool ParseSeconds(const std::string& text, int min, int max, std::chrono::milliseconds& out) {
+  int seconds = 0;
+  if (!ParseCount(text, min, max, seconds)) return false;
+  out = std::chrono::seconds(seconds);
+  return true;
+}
+
 // "RATE/BURST" (requests per second, bucket size), or "0" / "off".
 bool ParseRate(const std::string& text, RateSetting& out) {
   if (text == "0" || text == "off") {
@@ -56,9 +63,12 @@ std::string SettingsUsage() {
   --db URI                 sqlite:PATH (default sqlite:DATA-DIR/velvetrack.db) or postgresql://...
   --db-pool N              PostgreSQL connections (default 32)
   --sqlite-sync MODE       normal (survives crashes, the default) or full (also power loss)
-  --threads N              request threads; at least the open connections (default 64)
+  --threads N              request threads; idle connections give theirs up when busy (default 64)
   --keep-alive N/SECONDS   requests per connection and idle seconds (default 1000/5)
   --max-body BYTES         largest request body (default 4096)
+  --request-deadline SEC   seconds a request has to arrive whole (default 10)
+  --address-connections N  open connections per client address (default 16, 0 = no limit)
+  --shutdown-grace SEC     seconds requests still arriving get on stop (default 2)
   --public-url URL         scheme and host the game uses, for avatar addresses (default: Host header)
   --package FILE           track package (default DATA-DIR/terrainsdata)
   --package-version N      its version (default: derived from its content)
@@ -111,6 +121,18 @@ std::vector<std::string> ParseSettings(const std::vector<std::string>& args, con
              !ParseCount(v.substr(slash + 1), 1, 3600, s.keepAliveSeconds)) {
            fail(o, "expected REQUESTS/SECONDS");
          }
+       }},
+      {"--request-deadline",
+       [&](auto& o, auto& v) {
+         if (!ParseSeconds(v, 1, 3600, s.requestDeadline)) fail(o, "expected 1 to 3600");
+       }},
+      {"--address-connections",
+       [&](auto& o, auto& v) {
+         if (!ParseCount(v, 0, 100000, s.connectionsPerAddress)) fail(o, "expected 0 to 100000");
+       }},
+      {"--shutdown-grace",
+       [&](auto& o, auto& v) {
+         if (!ParseSeconds(v, 0, 600, s.shutdownGrace)) fail(o, "expected 0 to 600");
        }},
       {"--max-body",
        [&](auto& o, auto& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // Everything an operator can set, from the command line.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,14 @@ struct Settings {
   int threads = 64;
   int keepAliveRequests = 1000;
   int keepAliveSeconds = 5;
+  /// A request must arrive whole (line, headers and body) within this time from its first wait;
+  /// a client that sends it slower is cut off.
+  std::chrono::milliseconds requestDeadline{10000};
+  /// Connections one client address may hold open at once; 0 is no limit. Not applied behind a
+  /// trusted proxy, whose connections all come from its own address.
+  int connectionsPerAddress = 16;
+  /// On stop, requests still arriving get this long before their connections are closed.
+  std::chrono::milliseconds shutdownGrace{2000};
   size_t maxBody = 4096;
   /// Scheme and host the game reaches us by ("http://play.example.org"); avatar addresses in
   /// board rows begin with it. Empty: taken from each request's Host header.

@@ -264,7 +264,8 @@ namespace {
 TEST(server_settings, ReadsOptionsAndReportsEveryMistake) {
   Settings s;
   const auto ok = ParseSettings({"--listen", "[::1]:9000", "--data-dir=/srv/vt", "--rate-device", "0",
-                                 "--week-start", "Sun 18:00", "--public-url", "http://play.example.org/"},
+                                 "--week-start", "Sun 18:00", "--public-url", "http://play.example.org/",
+                                 "--request-deadline", "3", "--address-connections", "0"},
                                 "/opt/vt", s);
   EXPECT_TRUE(ok.empty());
   EXPECT_EQ(s.listenHost, "::1");
@@ -274,12 +275,14 @@ TEST(server_settings, ReadsOptionsAndReportsEveryMistake) {
   EXPECT_FALSE(s.perDevice.Enabled());
   EXPECT_EQ(s.weekStart.weekday, 6);
   EXPECT_EQ(s.publicUrl, "http://play.example.org");
+  EXPECT_EQ(s.requestDeadline, std::chrono::seconds(3));
+  EXPECT_EQ(s.connectionsPerAddress, 0);
 
   Settings bad;
   const auto problems = ParseSettings({"--listen", "8080", "--threads", "0", "--rate-address", "5", "--public-url",
-                                       "play.example.org/x", "--frobnicate", "--db-pool"},
+                                       "play.example.org/x", "--request-deadline", "0", "--frobnicate", "--db-pool"},
                                       "/opt/vt", bad);
-  EXPECT_EQ(problems.size(), 6u);
+  EXPECT_EQ(problems.size(), 7u);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// Clients that hold connections: tricklers, idle keep-alive connections, many connections from
+// one address, and a stop while they are there. The HTTP side is the same on both back ends, so
+// these run against SQLite only.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "tests/server/test_support.h"
+
+namespace vt::server {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Backend;
+using testing::TestDatabase;
+using testing::TestServer;
+using Clock = std::chrono::steady_clock;
+
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True when the server closes `fd` within `limit` (it never sends anything to these clients).
+bool ClosedWithin(int fd, std::chrono::milliseconds limit) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(limit.count())) <= 0) return false;
+  char c;
+  return ::recv(fd, &c, 1, 0) <= 0;
+}
+
+// Sends a board read one byte every `gap`, never finishing its headers, until the server cuts
+// the connection off.
+class Trickler {
+ public:
+  Trickler(int port, std::chrono::milliseconds gap) : fd_(Connect(port)) {
+    thread_ = std::thread([this, gap] {
+      const std::string request = "POST /Orbitpine/Quillrun/GetScoreFW.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " +
+                                  std::string(4000, 'a');
+      for (size_t i = 0; fd_ >= 0 && i < request.size() && !stop_; ++i) {
+        if (::send(fd_, &request[i], 1, MSG_NOSIGNAL) != 1 || ClosedWithin(fd_, gap)) {
+          cutOff_ = true;
+          return;
+        }
+      }
+    });
+  }
+  ~Trickler() {
+    stop_ = true;
+    thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  /// Waits until the server has cut this client off, at most `limit`.
+  bool CutOffWithin(std::chrono::milliseconds limit) const {
+    const auto until = Clock::now() + limit;
+    while (!cutOff_ && Clock::now() < until) std::this_thread::sleep_for(10ms);
+    return cutOff_;
+  }
+
+ private:
+  int fd_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> cutOff_{false};
+  std::thread thread_;
+};
+
+using Tricklers = std::vector<std::unique_ptr<Trickler>>;
+
+// `count` tricklers, given a moment to take up the server's threads.
+Tricklers StartTricklers(int port, int count) {
+  Tricklers tricklers;
+  for (int i = 0; i < count; ++i) tricklers.push_back(std::make_unique<Trickler>(port, 100ms));
+  std::this_thread::sleep_for(200ms);
+  return tricklers;
+}
+
+// A small server for tricklers, all of them on 127.0.0.1.
+std::function<void(Settings&)> Small(int threads, std::chrono::milliseconds deadline) {
+  return [=](Settings& s) {
+    s.threads = threads;
+    s.requestDeadline = deadline;
+    s.shutdownGrace = 200ms;
+    s.connectionsPerAddress = 0;
+  };
+}
+
+class HostileClients : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    bool missing = false;
+    database_ = TestDatabase::Create(Backend::Sqlite, why, missing);
+    ASSERT_TRUE(database_) << why;
+  }
+  std::unique_ptr<TestServer> Start(const std::function<void(Settings&)>& adjust) {
+    return std::make_unique<TestServer>(*database_, adjust);
+  }
+  std::unique_ptr<TestDatabase> database_;
+};
+
+int HealthStatus(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10, 0);
+  const auto reply = client.Get("/healthz");
+  return reply ? reply->status : -1;
+}
+
+TEST_F(HostileClients, TricklersAreCutOffAndReadsStillAnswer) {
+  auto server = Start(Small(3, 600ms));
+  const Tricklers tricklers = StartTricklers(server->port(), 6);
+  // Every thread is held by a trickler now; the read waits for the first deadline to pass.
+  EXPECT_EQ(HealthStatus(server->port()), 200);
+  for (const auto& trickler : tricklers) EXPECT_TRUE(trickler->CutOffWithin(10s));
+  EXPECT_EQ(server->Post("GetScoreFW.php", "table=useFerrowisp&limit=15&order=ScoreWeek").body, "null");
+}
+
+TEST_F(HostileClients, TricklersGiveWayLongBeforeTheirDeadlineWhenOthersWait) {
+  auto server = Start(Small(3, 120s));
+  const Tricklers tricklers = StartTricklers(server->port(), 3);
+  EXPECT_EQ(HealthStatus(server->port()), 200);
+  EXPECT_TRUE(tricklers[0]->CutOffWithin(0ms) || tricklers[1]->CutOffWithin(0ms) || tricklers[2]->CutOffWithin(0ms));
+}
+
+TEST_F(HostileClients, IdleKeepAliveConnectionsGiveWayWhenBusy) {
+  auto server = Start([](Settings& s) {
+    s.threads = 2;
+    s.keepAliveSeconds = 60;
+  });
+  std::vector<std::unique_ptr<httplib::Client>> idle;
+  for (int i = 0; i < 2; ++i) {
+    idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", server->port()));
+    idle.back()->set_keep_alive(true);
+    const auto reply = idle.back()->Get("/healthz");
+    ASSERT_TRUE(reply && reply->status == 200);
+  }
+  // Both threads wait on a kept-alive connection; a third client is served all the same, and
+  // the idle clients reconnect for their next request.
+  EXPECT_EQ(HealthStatus(server->port()), 200);
+  for (auto& client : idle) {
+    const auto reply = client->Get("/healthz");
+    EXPECT_TRUE(reply && reply->status == 200);
+  }
+}
+
+TEST_F(HostileClients, OneAddressHoldsABoundedNumberOfConnections) {
+  auto server = Start([](Settings& s) { s.connectionsPerAddress = 2; });
+  const int first = Connect(server->port());
+  const int second = Connect(server->port());
+  std::this_thread::sleep_for(200ms);
+  const int third = Connect(server->port());
+  EXPECT_TRUE(ClosedWithin(third, 5000ms));
+  EXPECT_FALSE(ClosedWithin(first, 0ms));
+  ::close(first);
+  ::close(second);
+  ::close(third);
+  // Once they are closed the address has its connections back.
+  int status = -1;
+  for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+    std::this_thread::sleep_for(20ms);
+    status = HealthStatus(server->port());
+  }
+  EXPECT_EQ(status, 200);
+}
+
+TEST_F(HostileClients, StopDoesNotWaitForTricklers) {
+  auto server = Start(Small(4, 120s));
+  const Tricklers tricklers = StartTricklers(server->port(), 6);
+  const auto start = Clock::now();
+  server.reset();
+  // Far below the request deadline the tricklers would otherwise be given.
+  EXPECT_LT(Clock::now() - start, 30s);
+  for (const auto& trickler : tricklers) EXPECT_TRUE(trickler->CutOffWithin(1s));
+}
+
+}  // namespace
+}  // namespace vt::server
