@@ -9,9 +9,15 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/scene/engine.h"
+#include "progression/task_data.h"
 #include "world/camera_controller.h"
 
 namespace vt {
+
+namespace {
+// Seconds between the runner's periodic checks (the ceiling above it, the task book's clocks).
+constexpr float kPeriodicCheck = 0.5f;
+}  // namespace
 
 void HeroController::Reflect(FieldVisitor& v) {
   v.Field("idHero", idHero);
@@ -138,7 +144,7 @@ void HeroController::ReStart(float heightHero) {
   CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules.moreSpeedAni, Modules.maxSpeedAni);
   CancelInvoke();
   Invoke("UpdateFarEnemy", static_cast<float>(Modules.timeFarEnemy));
-  InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
+  InvokeRepeating("CheckCeintBlock", kPeriodicCheck, kPeriodicCheck);
   usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
   oldSpeedRun = -1;
   if (SceneObject* e = effectStunned.get()) e->SetActive(false);
@@ -173,6 +179,7 @@ void HeroController::UpdateFarEnemy() {
 }
 
 void HeroController::CheckCeintBlock() {
+  if (Modules.statusGame == StatusGame::play) TaskData::Report(TaskEvent::runTick, kPeriodicCheck);
   if (Modules.statusGame == StatusGame::play && Modules.gameGuide != "YES" && !Modules.useBonus && !Modules.useTemple) {
     const Vec3 from = RayOrigin();
     auto hit = Physics::Raycast(from, {0, 1, 0}, Physics::kInfinity, Layers::kAll, false);

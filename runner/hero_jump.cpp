@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
+#include "progression/task_data.h"
 #include "world/camera_controller.h"
 
 #include <algorithm>
@@ -57,6 +58,8 @@ void HeroController::MoveUp(bool checkMoreMove) {
   JumpHero(false);
   JumpClip();
   statusHero = StatusHero::jump;
+  TaskData::Report(TaskEvent::jump);
+  if (Modules.useBoat) TaskData::Report(TaskEvent::jumpBoat);
 }
 
 void HeroController::JumpClip() {

@@ -5,6 +5,7 @@
 #include "core/modules.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
+#include "progression/task_data.h"
 #include "world/camera_controller.h"
 #include "world/track_queries.h"
 
@@ -26,6 +27,7 @@ void HeroController::MoveLeft(bool) {
   GuideStep(0);
   Modules.PlayAudioClipFree(Modules.useBoat ? Modules.audioBoatSwipeMove : Modules.audioSwipeMove, false);
   MoveHero(true);
+  TaskData::Report(TaskEvent::laneChanged);
   if ((!doneJumpHero && !FlightActive()) || checkFalling) return;
   SideClip(true);
   Modules.flyCamCatch = false;
@@ -38,6 +40,7 @@ void HeroController::MoveRight(bool) {
   GuideStep(1);
   Modules.PlayAudioClipFree(Modules.useBoat ? Modules.audioBoatSwipeMove : Modules.audioSwipeMove, false);
   MoveHero(false);
+  TaskData::Report(TaskEvent::laneChanged);
   if ((!doneJumpHero && !FlightActive()) || checkFalling) return;
   SideClip(false);
   Modules.flyCamCatch = false;

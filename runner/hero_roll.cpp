@@ -4,6 +4,7 @@
 
 #include "core/modules.h"
 #include "engine/physics/rigidbody.h"
+#include "progression/task_data.h"
 
 namespace vt {
 
@@ -19,6 +20,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   // A roll in the air drops the runner at once.
   AddForceHero(25);
   RollClip();
+  TaskData::Report(TaskEvent::roll);
   if (SceneObject* c = myCollider.get()) {
     const Vec3 s = c->transform().localScale();
     const Vec3 p = c->transform().localPosition();

@@ -5,6 +5,7 @@
 #include "core/modules.h"
 #include "engine/base/math.h"
 #include "engine/widgets/text.h"
+#include "progression/task_data.h"
 
 #include <cstdio>
 
@@ -26,6 +27,8 @@ void TerrainController::AddRunScore(float distance) {
     Modules.maxSpeedGame *= 1.05f;
   }
   if (Modules.useBonus) Modules.scoreBonusRoadRun += gain;
+  TaskData::Report(TaskEvent::scoreGained, gain);
+  if (Modules.useBoat) TaskData::Report(TaskEvent::scoreGainedBoat, gain);
   if (Text* text = Modules.textScorePlay.get()) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%08d", RoundToInt(Modules.scorePlayer));

@@ -3,6 +3,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_system.h"
+#include "progression/task_data.h"
 #include "tests/world/world_fixture.h"
 #include "world/crossroads.h"
 #include "world/track_queries.h"
@@ -207,6 +208,25 @@ TEST_F(HeroTest, ASwipeIntoACrossroadsTurnsTheWorldInsteadOfChangingLane) {
   EXPECT_FALSE(terrain->Turning());
   EXPECT_NEAR(chunk->transform().localPosition().z, 0, 1e-3);
   EXPECT_NEAR(pivot->transform().localEulerAngles().y, 90, 1e-3);
+}
+
+// Jumps, rolls, lane changes and the score reach the task book (page 0: task 1 scores, task 3
+// jumps, task 6 rolls); a move the runner refuses reports nothing.
+TEST_F(HeroTest, TheRunnersMovesAndTheScoreReportToTheTaskBook) {
+  Track(15);
+  hero->MoveUp(true);
+  hero->MoveUp(true);  // in the air: queued, not a jump
+  EXPECT_EQ(TaskData::countVar[3], 1);
+  Settle();
+  hero->MoveDown(true);
+  EXPECT_EQ(TaskData::countVar[6], 1);
+  TaskData::countTimeStay = 3;
+  hero->MoveLeft(true);
+  EXPECT_EQ(TaskData::countTimeStay, 0);
+  Frames(30);
+  // Every point of the run so far, as the score counted it.
+  ASSERT_GT(Modules.scorePlayer, 0);
+  EXPECT_NEAR(TaskData::countVar[1], Modules.scorePlayer, 1e-3f * Modules.scorePlayer);
 }
 
 TEST_F(HeroTest, FallingOutOfTheWorldEndsTheRun) {
