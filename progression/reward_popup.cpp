@@ -3,7 +3,9 @@
 #include "core/modules.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "localization/language_tables.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,7 +63,14 @@ void ShowFront() {
   if (!body || body->transform().childCount() < 3) return;
   SceneObject* title = body->transform().GetChild(0);
   title->SetActive(!r.title.empty());
-  if (auto* text = title->GetComponent<Text>(); text && !r.title.empty()) text->SetText(r.title);
+  if (auto* text = title->GetComponent<Text>(); text && !r.title.empty()) {
+    text->SetText(r.title);
+    if (AssetRef<Font> face = FontForSlot(AllLanguages::listFontLangA, Modules.indexLanguage)) text->font = face;
+  }
+  // One icon per kind, from the scene's resources; a missing one leaves the icon as it is.
+  const auto& icons = Modules.listIconBonus;
+  if (auto* image = body->transform().GetChild(1)->GetComponent<Image>(); image && r.kind < static_cast<int>(icons.size()))
+    image->sprite = icons[r.kind];
   if (auto* text = body->transform().GetChild(2)->GetComponent<Text>()) text->SetText("x" + std::to_string(r.amount));
 }
 

@@ -2,6 +2,7 @@
 // refused, and rewards granted together shown one after another.
 
 #include "core/save_load_data.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/register_widgets.h"
 #include "engine/widgets/text.h"
 #include "tests/progression/progression_fixture.h"
@@ -17,7 +18,10 @@ class RewardPopupTest : public ProgressionTest {
     panel = engine.CreateObject("PanelBonus");
     engine.CreateObject("Background", panel);
     SceneObject* body = engine.CreateObject("Body", panel);
-    for (const char* n : {"Title", "Icon", "Amount"}) engine.CreateObject(n, body)->AddComponent<Text>();
+    engine.CreateObject("Title", body)->AddComponent<Text>();
+    engine.CreateObject("Icon", body)->AddComponent<Image>();
+    engine.CreateObject("Amount", body)->AddComponent<Text>();
+    for (int kind = 0; kind < kRewardKindCount; ++kind) Modules.listIconBonus.emplace_back(std::make_shared<Sprite>());
     panel->SetActive(false);
     Modules.panelBonus = panel;
   }
@@ -57,6 +61,7 @@ TEST_F(RewardPopupTest, EveryKindIsPaidOnceAndSaved) {
       EXPECT_EQ(SaveLoadData::LoadData(c.key, true), std::to_string(c.expected)) << c.key;
     }
     EXPECT_EQ(TextOf("Amount"), c.shown) << c.kind;
+    EXPECT_EQ(panel->FindDescendant("Icon")->GetComponent<Image>()->sprite.get(), Modules.listIconBonus[c.kind].get());
     EXPECT_TRUE(panel->activeSelf());
     // Closing and showing again pays nothing more.
     RewardPopupClosed();
