@@ -23,24 +23,26 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kWaitSlice{20};
 constexpr size_t kReadBuffer = 4096;
 // A new connection is given this long for its first byte before it gives way to waiting ones.
-constexpr std::chrono::milliseconds kFirstByteGrace{500};
-// While connections wait for a thread, a request still arriving after this long is cut off: the
-// game's requests fit in a packet or two, so only a client that holds back its bytes takes longer.
-constexpr std::chrono::milliseconds kBusyRequestGrace{1000};
+constexpr std::chrono::milliseconds kFirstByteGrace{300};
+// While connections wait for a thread, a request still arriving this long after its first byte
+// is cut off: the game's requests fit in a packet or two, so only a client that holds back its
+// bytes takes longer.
+constexpr std::chrono::milliseconds kBusyRequestGrace{500};
 
 Clock::time_point After(time_t sec, time_t usec) {
   return Clock::now() + std::chrono::seconds(sec) + std::chrono::microseconds(usec);
 }
 
-// Polls `sock` for `events` until `until` or until `giveUp` says so; true when it is ready.
+// Polls `sock` for `events` until `until`, or until `giveUp` says so after a slice without
+// them; true when it is ready.
 bool WaitFor(int sock, short events, Clock::time_point until, const std::function<bool()>& giveUp) {
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (left.count() <= 0 || (giveUp && giveUp())) return false;
+    if (left.count() <= 0) return false;
     pollfd fd{sock, events, 0};
     const int ready = ::poll(&fd, 1, static_cast<int>(std::min(left, kWaitSlice).count()) + 1);
     if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return false;
+    if ((ready < 0 && errno != EINTR) || (giveUp && giveUp())) return false;
   }
 }
 
@@ -79,9 +81,9 @@ class DeadlineStream final : public httplib::Stream {
         stopDeadline_(std::move(stopDeadline)),
         busy_(std::move(busy)) {}
 
-  void BeginRequest(Clock::time_point start, std::chrono::milliseconds deadline) {
-    requestStart_ = start;
-    requestDeadline_ = start + deadline;
+  void BeginRequest(Clock::time_point firstByte, Clock::time_point deadline) {
+    firstByte_ = firstByte;
+    requestDeadline_ = deadline;
   }
 
   bool is_readable() const override { return begin_ < end_ || WaitReadable(); }
@@ -128,14 +130,14 @@ class DeadlineStream final : public httplib::Stream {
  private:
   bool WaitReadable() const {
     const auto until = std::min({After(readSec_, readUsec_), requestDeadline_, stopDeadline_()});
-    return WaitFor(sock_, POLLIN, until, [this] { return Clock::now() - requestStart_ > kBusyRequestGrace && busy_(); });
+    return WaitFor(sock_, POLLIN, until, [this] { return Clock::now() - firstByte_ > kBusyRequestGrace && busy_(); });
   }
 
   int sock_;
   time_t readSec_, readUsec_, writeSec_, writeUsec_;
   std::function<Clock::time_point()> stopDeadline_;
   std::function<bool()> busy_;
-  Clock::time_point requestStart_ = Clock::now();
+  Clock::time_point firstByte_ = Clock::now();
   Clock::time_point requestDeadline_ = Clock::time_point::max();
   char buffer_[kReadBuffer];
   size_t begin_ = 0;
@@ -263,9 +265,10 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
     bool first = true;
     for (size_t left = keep_alive_max_count_; left > 0 && WaitForRequest(sock, first); --left) {
       // A first request's deadline counts from the accept, a later one's from its first byte.
-      stream.BeginRequest(first ? accepted : Clock::now(), limits_.requestDeadline);
+      const auto firstByte = Clock::now();
+      stream.BeginRequest(firstByte, (first ? accepted : firstByte) + limits_.requestDeadline);
       first = false;
-      const bool closeAfter = left == 1 || Busy() || Stopping();
+      const bool closeAfter = left == 1 || Stopping();
       bool closed = false;
       served = process_request(stream, closeAfter, closed, nullptr);
       if (!served || closed || closeAfter) break;

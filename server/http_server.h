@@ -3,10 +3,9 @@
 // task queue and times out only single reads, so a client that sends a byte every few seconds,
 // or simply keeps its connection open, holds a thread as long as it likes. This server keeps
 // the library's request parsing and routing but runs the connections itself:
-//  - a request must arrive whole within a deadline, and within a second while other
-//    connections wait for a thread,
+//  - a request must arrive whole within a deadline, and within half a second of its first byte
+//    while other connections wait for a thread,
 //  - a connection waiting for its next request gives its thread up as soon as others wait for one,
-//    and replies carry "Connection: close" while they do,
 //  - one client address holds a bounded number of connections,
 //  - on stop, requests still arriving get a short grace and queued connections are closed.
 

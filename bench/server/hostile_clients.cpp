@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   long cutOff = 0;
   const auto reopen = [&](size_t i) {
     if (connections[i].fd >= 0) ::close(connections[i].fd);
-    connections[i] = {Open(port, static_cast<int>(i) % addresses), 0, Clock::now() + std::chrono::milliseconds(100)};
+    connections[i] = {Open(port, static_cast<int>(i) % addresses), 0, Clock::now()};
   };
   for (size_t i = 0; i < connections.size(); ++i) reopen(i);
 
@@ -101,8 +101,11 @@ int main(int argc, char** argv) {
         if (::send(c.fd, &kTrickle[c.sent], 1, MSG_NOSIGNAL) == 1) ++c.sent;
         c.next = now + std::chrono::seconds(1);
       } else if (!trickle && c.sent == 0) {
-        if (::send(c.fd, kIdle.data(), kIdle.size(), MSG_NOSIGNAL) > 0) c.sent = kIdle.size();
-        c.next = Clock::time_point::max();
+        // Tried again on the next round while the connection is still being set up.
+        if (::send(c.fd, kIdle.data(), kIdle.size(), MSG_NOSIGNAL) > 0) {
+          c.sent = kIdle.size();
+          c.next = Clock::time_point::max();
+        }
       }
     }
   }
