@@ -86,7 +86,10 @@ class DeadlineStream final : public httplib::Stream {
     requestDeadline_ = deadline;
   }
 
-  bool is_readable() const override { return begin_ < end_ || WaitReadable(); }
+  /// Bytes of the next request read along with the last one.
+  bool Buffered() const { return begin_ < end_; }
+
+  bool is_readable() const override { return Buffered() || WaitReadable(); }
   bool is_writable() const override { return WaitFor(sock_, POLLOUT, After(writeSec_, writeUsec_), {}); }
 
   ssize_t read(char* ptr, size_t size) override {
@@ -263,7 +266,8 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
     DeadlineStream stream(sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_,
                           [this] { return StopDeadline(); }, [this] { return Busy(); });
     bool first = true;
-    for (size_t left = keep_alive_max_count_; left > 0 && WaitForRequest(sock, first); --left) {
+    for (size_t left = keep_alive_max_count_; left > 0 && (stream.Buffered() || WaitForRequest(sock, first));
+         --left) {
       // A first request's deadline counts from the accept, a later one's from its first byte.
       const auto firstByte = Clock::now();
       stream.BeginRequest(firstByte, (first ? accepted : firstByte) + limits_.requestDeadline);

@@ -1,5 +1,5 @@
 // Clients that hold connections: tricklers, idle keep-alive connections, many connections from
-// one address, and a stop while they are there. The HTTP side is the same on both back ends, so
+// one address, and a stop while they are there; and a client that sends two requests at once. The HTTP side is the same on both back ends, so
 // these run against SQLite only.
 
 #include <arpa/inet.h>
@@ -188,6 +188,28 @@ TEST_F(HostileClients, StopDoesNotWaitForTricklers) {
   // Far below the request deadline the tricklers would otherwise be given.
   EXPECT_LT(Clock::now() - start, 30s);
   for (const auto& trickler : tricklers) EXPECT_TRUE(trickler->CutOffWithin(1s));
+}
+
+TEST_F(HostileClients, RequestsSentTogetherAreAllAnswered) {
+  auto server = Start([](Settings& s) { s.keepAliveSeconds = 30; });
+  const int fd = Connect(server->port());
+  const std::string requests =
+      "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+      "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(::send(fd, requests.data(), requests.size(), MSG_NOSIGNAL), static_cast<ssize_t>(requests.size()));
+  std::string replies;
+  char buffer[4096];
+  for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 10000) > 0;) {
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    replies.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  size_t answered = 0;
+  for (size_t at = replies.find("HTTP/1.1 200"); at != std::string::npos; at = replies.find("HTTP/1.1 200", at + 1)) {
+    ++answered;
+  }
+  EXPECT_EQ(answered, 2u) << replies;
 }
 
 }  // namespace
