@@ -73,7 +73,7 @@ void ModulesClass::ResetGame() {
   static_cast<RunState&>(*this) = RunState{};
   nextPageOpenBox.clear();
   nextPageScratchCard.clear();
-  TaskData::ResetOneRun();
+  if (admobAds) TaskData::ResetOneRun();
 
   Hide(panelCrackGlass);
   Hide(panelHighScoreNow);

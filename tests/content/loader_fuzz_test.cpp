@@ -18,6 +18,7 @@
 #include "engine/scene/json_reader.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
+#include "progression/task_book.h"
 #include "tools/validate_content/content_checks.h"
 
 #include <gmock/gmock.h>
@@ -269,6 +270,13 @@ class LoaderFuzzTest : public ::testing::Test {
          false},
         {"flag", "assets/flags",
          [](const fs::path&, const std::string&) { return LoadFlagBook(*root_ / "assets" / "flags").errors; }},
+        {"task book", "assets/tasks",
+         [](const fs::path& f, const std::string&) {
+           std::vector<TaskDef> tasks;
+           std::vector<std::string> errors;
+           LoadTaskBook(f, f.filename().string(), tasks, errors);
+           return errors;
+         }},
     };
   }
 
@@ -344,15 +352,18 @@ TEST_F(LoaderFuzzTest, MutatedFilesAreRefusedByNameWithoutACrash) {
         } catch (const std::exception& e) {
           ADD_FAILURE() << loader.kind << " " << label << ", mutation " << i << ": exception " << e.what();
         }
-        if (truncated) EXPECT_FALSE(report.empty()) << loader.kind << " " << label << " accepted a truncated file";
+        if (truncated) {
+          EXPECT_FALSE(report.empty()) << loader.kind << " " << label << " accepted a truncated file";
+        }
         // A file that still parses may break another one of the loader's through it (a song
         // naming an instrument that went away): then that one is named.
         const bool eachNamesAFile = std::all_of(report.begin(), report.end(), [](const std::string& l) {
           return l.find(".json") != std::string::npos;
         });
-        if (!report.empty())
+        if (!report.empty()) {
           EXPECT_TRUE(Names(report, stem) || (!truncated && eachNamesAFile))
               << loader.kind << " " << label << ": " << report.front();
+        }
       }
       WriteText(file, original);
     }
@@ -392,7 +403,9 @@ TEST_F(LoaderFuzzTest, TheValidatorReportsAMutatedFileOfEachKind) {
       } catch (const std::exception& e) {
         ADD_FAILURE() << loader.kind << ": exception " << e.what();
       }
-      if (refused) EXPECT_TRUE(Names(problems, file.stem().string())) << loader.kind << " " << file.filename();
+      if (refused) {
+        EXPECT_TRUE(Names(problems, file.stem().string())) << loader.kind << " " << file.filename();
+      }
     }
     WriteText(file, original);
   }

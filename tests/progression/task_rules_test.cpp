@@ -42,6 +42,12 @@ TEST_F(TaskRulesTest, ARunClearsOnlyTheCurrentPagesPerRunCounters) {
   EXPECT_EQ(TaskData::countVar[0], 40);
   EXPECT_EQ(TaskData::countVar[12], 150);
   EXPECT_EQ(TaskData::countTimeRun, 0);
+
+  // A build without the per-run clear keeps the run's counters through the menu.
+  Modules.admobAds = false;
+  TaskData::Report(TaskEvent::scoreGained, 600);
+  Modules.ResetGame();
+  EXPECT_EQ(TaskData::countVar[1], 600);
 }
 
 TEST_F(TaskRulesTest, ThresholdsWatchALiveMeasureAndLeaveTheCounter) {
