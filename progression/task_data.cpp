@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "localization/language_tables.h"
 #include "progression/reward_popup.h"
+#include "progression/task_messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -153,8 +154,9 @@ void TaskData::UpdateTaskDone(int indexTask) {
 void TaskData::Complete(int indexTask) {
   listTask[indexTask % kTaskPageSize] = 1;
   Modules.PlayAudioClipFree(Modules.audioTaskDone, false);
-  // Announced by the in-run task popup when the main page shows it.
-  newTaskDone = indexTask;
+  // Announced at once over a running game, otherwise when the main page shows next.
+  if (TaskMessages::RunScreenShowing()) TaskMessages::ShowMessageTask(indexTask);
+  else newTaskDone = indexTask;
   if (std::find(listTask.begin(), listTask.end(), 0) != listTask.end()) return SaveTaskData();
   // The last page starts over when it is finished; the counters keep their values.
   pageTask = std::min(pageTask + 1, maxPage);
@@ -238,6 +240,9 @@ void TaskData::ResetToDefaults() {
   countTimeStay = countTimeRun = countScoreNoDiamond = countScoreNoJump = countScoreNoItem = 0;
   newTaskDone = -1;
   newTaskPage = 0;
+  TaskMessages::Reset();
+  TaskMessages::SetRunScreenShowing(false);
+  TaskMessages::lastTask = -1;
 }
 
 }  // namespace vt

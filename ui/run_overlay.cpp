@@ -8,6 +8,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "localization/language_tables.h"
+#include "progression/task_messages.h"
 #include "world/create_pool_terrains.h"
 
 #include <cmath>
@@ -27,11 +28,27 @@ void SetActive(const Ref<SceneObject>& ref, bool on) {
   if (SceneObject* o = ref.get(); o && o->activeSelf() != on) o->SetActive(on);
 }
 
+Text* ChildText(const Ref<SceneObject>& ref, const char* name) {
+  SceneObject* o = ref.get();
+  SceneObject* child = o ? o->FindDescendant(name) : nullptr;
+  return child ? child->GetComponent<Text>() : nullptr;
+}
+
+// Room for the longest task text, so that showing one during a run allocates nothing.
+constexpr std::size_t kTaskTextCapacity = 256;
+
 // The text of a key in the player's language, or "" before the tables are read.
 const std::string& InLanguage(const std::vector<std::string>& key) {
   static const std::string kNone;
   const std::string* text = TextForSlot(key, Modules.indexLanguage);
   return text ? *text : kNone;
+}
+
+// A task's text in the player's language, or "" before the tables are read.
+const std::string& TaskText(int task) {
+  static const std::string kNone;
+  const auto& texts = LanguageTask::taskContent;
+  return task >= 0 && static_cast<std::size_t>(task) < texts.size() ? InLanguage(texts[task]) : kNone;
 }
 
 void UseFont(Text* text, const std::vector<AssetRef<Font>>& family) {
@@ -49,6 +66,8 @@ void RunOverlay::Reflect(FieldVisitor& v) {
   v.Field("hint", hint);
   v.Field("score", score);
   v.Field("guide", guide);
+  v.Field("messageBox", messageBox);
+  v.Field("messageRemid", messageRemid);
   v.Field("colorStart", colorStart);
   v.Field("colorEnd", colorEnd);
   v.Field("hintPulse", hintPulse);
@@ -62,6 +81,10 @@ void RunOverlay::Awake() {
 
 void RunOverlay::Start() {
   if (Text* t = Get<Text>(title)) t->SetText(AllLanguages::gameName);
+  for (Text* t : {ChildText(messageBox, "TextDetails"), ChildText(messageRemid, "TextRemid")})
+    if (t) t->text.reserve(kTaskTextCapacity);
+  SetActive(messageBox, false);
+  SetActive(messageRemid, false);
   ApplyLanguage();
 }
 
@@ -73,6 +96,44 @@ void RunOverlay::ApplyLanguage() {
     t->SetText(InLanguage(AllLanguages::menuTapToPlay));
     UseFont(t, AllLanguages::listFontLangA);
   }
+  if (Text* t = ChildText(messageBox, "TextMessage")) {
+    t->SetText(InLanguage(LanguageTask::taskMessage));
+    UseFont(t, AllLanguages::listFontLangA);
+  }
+  // Every task text of the language, so that a popup finds its glyphs laid out already.
+  std::string warm;
+  for (const std::vector<std::string>& task : LanguageTask::taskContent) warm += InLanguage(task);
+  for (Text* t : {ChildText(messageBox, "TextDetails"), ChildText(messageRemid, "TextRemid")})
+    if (t) {
+      UseFont(t, AllLanguages::listFontLangA);
+      t->warmText = warm;
+    }
+  shownMessage_ = -1;
+}
+
+// The task popups while this screen shows the run; the main page shows them once it exists.
+void RunOverlay::ShowTaskMessages(bool running) {
+  const SceneObject* main = Modules.containMainGame.get();
+  if (main && main->activeInHierarchy()) {
+    SetActive(messageBox, false);
+    SetActive(messageRemid, false);
+    return;
+  }
+  TaskMessages::SetRunScreenShowing(running);
+  if (!running) TaskMessages::Reset();
+  TaskMessages::Tick(Time::unscaledDeltaTime);
+  const int task = TaskMessages::messageTask, remid = TaskMessages::messageRemid;
+  SetActive(messageBox, task >= 0);
+  SetActive(messageRemid, remid >= 0);
+  if (TaskMessages::shownCount == shownMessage_) return;
+  shownMessage_ = TaskMessages::shownCount;
+  if (task >= 0)
+    if (Text* t = ChildText(messageBox, "TextDetails")) t->SetText(TaskText(task));
+  if (remid >= 0)
+    if (Text* t = ChildText(messageRemid, "TextRemid")) t->SetText(TaskText(remid));
+  for (const Ref<SceneObject>* box : {&messageBox, &messageRemid})
+    if (SceneObject* o = box->get(); o && o->activeSelf())
+      if (auto* animator = o->GetComponent<Animator>()) animator->SetTrigger("TriPlay");
 }
 
 // The start of a first run: the panel with its first line, the swipe arrow on phones and the
@@ -119,7 +180,9 @@ void RunOverlay::ShowLoading(float fill, int stage) {
 void RunOverlay::Update() {
   if (Modules.indexLanguage != shownLanguage_) ApplyLanguage();
   if (Modules.statusGame != lastStatus_) {
-    if (Modules.statusGame == StatusGame::play && lastStatus_ == StatusGame::menu && Modules.gameGuide == "YES") ShowGuide();
+    const bool runStarts = Modules.statusGame == StatusGame::play && lastStatus_ == StatusGame::menu;
+    if (runStarts && Modules.gameGuide == "YES") ShowGuide();
+    if (runStarts) TaskMessages::AutoShowRemidTask();
     lastStatus_ = Modules.statusGame;
   }
   SceneObject* poolObject = Modules.poolTerrains.get();
@@ -131,6 +194,7 @@ void RunOverlay::Update() {
   const bool menu = !building && Modules.statusGame == StatusGame::menu;
   SetActive(hint, menu);
   SetActive(score, !building && !menu);
+  ShowTaskMessages(!building && Modules.statusGame == StatusGame::play);
   if (menu) {
     clock_ += Time::unscaledDeltaTime;
     if (Graphic* g = Get<Text>(hint)) g->color.a = 0.65f + 0.35f * std::cos(clock_ * hintPulse * 6.2831853f);

@@ -1,7 +1,8 @@
 #pragma once
 // The screen over the track until the main page takes it over: while the track pieces are
 // pooled a loading panel with the game's name and a progress bar, in the menu a pulsing
-// "tap to play" line, and during a run the score and, on the first run, the guide's panel.
+// "tap to play" line, and during a run the score, the task popups and, on the first run, the
+// guide's panel.
 
 #include "core/status_game.h"
 #include "engine/base/math.h"
@@ -25,6 +26,10 @@ class RunOverlay : public Component {
   /// The first-run guide's panel (children "TextGuide", "ArrowGuide", "KeyLeft", "KeyRight",
   /// "KeyUp", "KeyDown", "KeySpace", "IconItemBuy"); published unless a page already did.
   Ref<SceneObject> guide;
+  /// The "task complete" popup (children "TextMessage" and "TextDetails") and the reminder of
+  /// the next open task (child "TextRemid"), shown while no main page shows the run.
+  Ref<SceneObject> messageBox;
+  Ref<SceneObject> messageRemid;
   Color colorStart{0.95f, 0.55f, 0.2f, 1};
   Color colorEnd{0.35f, 0.85f, 0.45f, 1};
   /// Pulses of the menu hint per second.
@@ -39,11 +44,13 @@ class RunOverlay : public Component {
   void ShowLoading(float fill, int stage);
   void ApplyLanguage();
   void ShowGuide();
+  void ShowTaskMessages(bool running);
   char label_[32] = {};
   int shownPercent_ = -1;
   int shownStage_ = -1;
   int shownLanguage_ = -1;
   float clock_ = 0;
+  int shownMessage_ = -1;
   StatusGame lastStatus_ = StatusGame::menu;
 };
 
