@@ -4,6 +4,7 @@
 #include "core/saved_keys.h"
 #include "engine/base/strings.h"
 #include "progression/task_data.h"
+#include "progression/task_messages.h"
 
 namespace vt {
 
@@ -34,6 +35,10 @@ nlohmann::json DumpPlayerState() {
   j["listTask"] = TaskData::listTask;
   j["countVar"] = TaskData::countVar;
   j["newTaskPage"] = TaskData::newTaskPage;
+  // The task popups of the run: the one open now and the last "task complete" shown.
+  j["messageTask"] = TaskMessages::messageTask;
+  j["messageRemid"] = TaskMessages::messageRemid;
+  j["lastMessageTask"] = TaskMessages::lastTask;
   return j;
 }
 

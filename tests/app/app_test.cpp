@@ -153,6 +153,39 @@ TEST_F(AppTest, ARecordedMinuteEndsInTheSameStateHeadlessAndDrawn) {
   EXPECT_GT(headless.score, 100) << "the replay started a run and kept it going";
 }
 
+// A first run played with the keys finishes page 0's "Jump 20 times" (task 3): the task is done,
+// its "task complete" popup is open when the run is stopped, and a second launch on the same
+// data folder and device reads the page's done flags back.
+TEST_F(AppTest, AJumpTaskFinishedInARunIsAnnouncedAndSaved) {
+  const char* root = std::getenv("VT_SOURCE_DIR");
+  const fs::path replay = fs::path(root ? root : ".") / "tests" / "replays" / "twenty_jumps.txt";
+  ASSERT_TRUE(fs::exists(replay)) << replay;
+  const fs::path data = dir / "data";
+  const auto launch = [&](const std::string& args, const std::string& name) {
+    const fs::path dump = dir / (name + ".json");
+    const Result r = RunGame("--headless --seed 1 --device-id 7d3e21 --data-dir " + data.string() + " --dump-state " +
+                             dump.string() + " " + args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dump);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  constexpr int kJumpTask = 3;
+  // The twentieth jump lands a little before this frame; its popup is still open.
+  const nlohmann::json run = launch("--input " + replay.string() + " --frames 4300", "run");
+  ASSERT_TRUE(run.is_object());
+  EXPECT_EQ(run["pageTask"], 0);
+  EXPECT_EQ(run["listTask"][kJumpTask], 1) << run["listTask"];
+  EXPECT_GE(run["countVar"][kJumpTask].get<float>(), 20.0f);
+  EXPECT_EQ(run["messageTask"], kJumpTask);
+  EXPECT_EQ(run["lastMessageTask"], kJumpTask);
+
+  const nlohmann::json again = launch("--frames 10", "again");
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again["pageTask"], 0);
+  EXPECT_EQ(again["listTask"], run["listTask"]);
+  EXPECT_EQ(again["messageTask"], -1) << "no run, no popup";
+}
+
 TEST_F(AppTest, BadCommandLinesAreRefusedWithAReason) {
   for (const char* args : {"--frames many", "--seconds -1", "--size 12", "--at-frame 0", "--no-such-option"}) {
     const Result r = RunGame(args);
