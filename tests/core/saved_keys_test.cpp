@@ -234,7 +234,7 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
       "countryEnemy", "curvedWorld", "clickRate", "coinMaxInvite", "bonusFacebook", "gameGuide", "fbName",
       "indexTypeTerrain", "indexRunTerrain", "pointRunTerrain", "pointHeroTerrain", "listCodeTerrain", "newMissions",
       "newChallenge", "dataMissionsUse", "dataChallengeUse", "dataMissionsOld", "dataChallengeOld",
-      "pageTask", "listTask", "countVar", "newTaskPage"};
+      "pageTask", "listTask", "countVar", "newTaskPage", "messageTask", "messageRemid", "lastMessageTask"};
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
