@@ -61,9 +61,11 @@ class TaskData {
   /// Pays diamondSkip for an open task of the current page. Refused on the last page (its
   /// tasks cannot be skipped) and for a task that is done or on another page.
   static SkipResult SkipTask(int indexTask);
-  /// Whether the skip button of a row of the shown page takes a tap.
+  /// Whether the skip button of a row of the shown page takes a tap. The task list dialog,
+  /// which comes with the menu's task book, reads it for each row.
   static bool CanSkip(int indexTask);
-  /// Pays the scratch card of every page finished while the main page was hidden.
+  /// Pays the scratch card of every page finished while the main page was hidden. The main
+  /// page calls it when it is shown; until it exists nothing does, and the cards stay owed.
   static void PayPendingPageRewards();
 
   /// Everything back to a fresh install (tests, the state reset).
