@@ -204,6 +204,10 @@ struct RunFlowState {
   std::string nextPageScratchCard = "ShowAchievement";
   std::string nextPageOpenBoxOld = "ShowAchievement";
   std::string nextPageScratchCardOld = "ShowAchievement";
+  /// How the last run ended, for the run summary and --dump-state: the death kind
+  /// ("front", "back", "backScene", "policeCatch") or "fell", and the name of what was hit.
+  std::string endedRun;
+  std::string endedBy;
 };
 
 /// Speeds the world combines every frame, kept when ResetGame runs.
@@ -492,6 +496,17 @@ class ModulesClass : public ModulesData {
   void UpdateSpeedScoreBooster();
   /// Keys the next continue costs: 2 to the power timeSaveMe, saturated.
   int ContinueCost() const;
+
+  // --- coins and traps ---
+  /// What one coin is worth now: bought doubling x double-coin power-up x secret-box multiplier
+  /// (world/coin_value.cpp).
+  int ValueOneCoin() const;
+  /// Adds collected coins to the run, refreshes the coin text and reports them to the task book
+  /// (world/coin_value.cpp).
+  void AddCoinsEaten(int value);
+  /// A trap's coin penalty: takes coins (never below 0), reports the loss, shows the label
+  /// (world/trap_penalty.cpp).
+  void ExploTrapBoom(int numDeduction);
 
   // --- player data (core/player_data.cpp) ---
   void LoadDataSave();

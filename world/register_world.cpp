@@ -14,6 +14,10 @@
 #include "world/world_physics.h"
 #include "world/world_look.h"
 #include "world/camera_controller.h"
+#include "world/barrier_controller.h"
+#include "world/barrier_information.h"
+#include "world/item_information.h"
+#include "world/trap_controller.h"
 
 namespace vt {
 
@@ -33,6 +37,12 @@ void RegisterWorldComponents() {
   RegisterComponent<CameraController>();
   RegisterComponent<WorldPhysics>();
   RegisterComponent<WorldLook>();
+  // Obstacles, trains and traps
+  RegisterComponent<BarrierInformation>();
+  RegisterComponent<BarrierController>();
+  RegisterComponent<TrapController>();
+  // Collectibles and magnets
+  RegisterComponent<ItemInformation>();
 }
 
 }  // namespace vt
