@@ -7,6 +7,7 @@
 #include "engine/widgets/register_widgets.h"
 #include "localization/message_list_language.h"
 #include "online/get_country_player.h"
+#include "online/register_online.h"
 #include "runner/register_runner.h"
 #include "ui/register_ui.h"
 #include "world/register_world.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
   RegisterRunnerComponents();
   RegisterUiComponents();
   RegisterComponent<GetCountryPlayer>();
+  RegisterOnlineComponents();
   RegisterComponent<MessageListLanguage>();
   RegisterComponent<ButtonLanguage>();
 }

@@ -14,6 +14,8 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "localization/language_tables.h"
+#include "online/daily_sets.h"
+#include "online/load_list_enemy.h"
 #include "progression/task_data.h"
 
 #include <algorithm>
@@ -75,7 +77,11 @@ void ModulesClass::ResetGame() {
   nextPageScratchCard.clear();
   if (admobAds) TaskData::ResetOneRun();
 
+  // The active mission and challenge count from nothing again; the rivals come from the service.
+  ResetMissions(*this);
+  ResetChallenge(*this);
   Hide(panelCrackGlass);
+  if (LoadListEnemy* loader = LoadListEnemy::Find()) loader->CallStart();
   Hide(panelHighScoreNow);
   Hide(panelBonus);
   Hide(panelBGEffectBonus);
@@ -121,6 +127,8 @@ bool ModulesClass::HandleReborn() {
 }
 
 void ModulesClass::HandleGameOver() {
+  // A run that beats the best since the game started goes to the boards.
+  if (LoadListEnemy* loader = LoadListEnemy::Find()) loader->UpdateScoreNow();
   ResetTrialItems();
   CheckShowAds();
   UpdateIndexRunTerrain();

@@ -110,6 +110,12 @@ const SavedKey kSavedKeys[] = {
     {.key = "SaveTask95", .field = "countVar", .member = {}, .format = F::text, .fallback = "0", .step = L::taskBook},
     {.key = "SaveTask114", .field = "countVar", .member = {}, .format = F::text, .fallback = "0", .step = L::taskBook},
     {.key = "ShowDownBoat", VT_FIELD(showDownBoat), .storage = kPlain, .fallback = "0"},
+
+    // The weekly reward: the place waiting to be announced and paid, and the week and paid
+    // flags this game last claimed against, so that a claim is never paid twice.
+    {.key = "SaveTypeWeekReward", VT_FIELD(typeWeekReward), .fallback = "0"},
+    {.key = "SaveLastWeek", VT_FIELD(lastWeek), .format = F::text, .fallback = "-1"},
+    {.key = "SaveStatusGetReward", VT_FIELD(statusGetReward), .format = F::text, .fallback = "0,0,0"},
 };
 
 #undef VT_FIELD

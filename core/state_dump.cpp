@@ -39,6 +39,19 @@ nlohmann::json DumpPlayerState() {
   j["messageTask"] = TaskMessages::messageTask;
   j["messageRemid"] = TaskMessages::messageRemid;
   j["lastMessageTask"] = TaskMessages::lastTask;
+  // What the web service returned: the rivals of the run, the week's leader, the mission and
+  // challenge on offer and in play (typeWeekReward is a saved key, above).
+  j["fbNameEnemy"] = m.fbNameEnemy;
+  j["fbHighScore"] = m.fbHighScore;
+  j["fbAvatarEnemy"] = m.fbAvatarEnemy;
+  j["scoreTop"] = m.scoreTop;
+  j["linkIconTop"] = m.linkIconTop;
+  j["codeCountryTop"] = m.codeCountryTop;
+  j["dataMissionsNew"] = m.dataMissionsNew;
+  j["dataChallengeNew"] = m.dataChallengeNew;
+  j["listTextRequire"] = m.listTextRequire;
+  j["totalItemMissions"] = m.totalItemMissions;
+  j["linkStoreNow"] = m.linkStoreNow;
   return j;
 }
 

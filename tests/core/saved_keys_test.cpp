@@ -92,6 +92,9 @@ TEST_F(SavedKeysTest, TheTableIsTheWrittenLoadOrder) {
       {"SaveTask95", "0"},
       {"SaveTask114", "0"},
       {"ShowDownBoat", "0"},
+      {"SaveTypeWeekReward", "0"},
+      {"SaveLastWeek", "-1"},
+      {"SaveStatusGetReward", "0,0,0"},
   };
   std::vector<std::pair<std::string, std::string>> actual;
   std::vector<std::string> plain;
@@ -151,8 +154,10 @@ TEST_F(SavedKeysTest, EveryFieldComesBackThroughTheStore) {
         &ModulesClass::SavePointRunTerrain, &ModulesClass::SavePointHeroTerrain, &ModulesClass::SaveCodeRunTerrain,
         &ModulesClass::SaveBonusFacebook, &ModulesClass::SaveBonusWinFirst, &ModulesClass::SaveSettingValue})
     (Modules.*save)();
-  // No save operation of Modules writes the boat hint; the character writes it.
-  SaveRow(*FindSavedKey("ShowDownBoat"), Modules);
+  // No save operation of Modules writes the boat hint; the character writes it. The weekly
+  // reward claim is written by the reward record's reader.
+  for (const char* key : {"ShowDownBoat", "SaveTypeWeekReward", "SaveLastWeek", "SaveStatusGetReward"})
+    SaveRow(*FindSavedKey(key), Modules);
 
   Restart();
   const nlohmann::json read = DumpPlayerState();
@@ -234,7 +239,11 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
       "countryEnemy", "curvedWorld", "clickRate", "coinMaxInvite", "bonusFacebook", "gameGuide", "fbName",
       "indexTypeTerrain", "indexRunTerrain", "pointRunTerrain", "pointHeroTerrain", "listCodeTerrain", "newMissions",
       "newChallenge", "dataMissionsUse", "dataChallengeUse", "dataMissionsOld", "dataChallengeOld",
-      "pageTask", "listTask", "countVar", "newTaskPage", "messageTask", "messageRemid", "lastMessageTask"};
+      "pageTask", "listTask", "countVar", "newTaskPage", "messageTask", "messageRemid", "lastMessageTask",
+      // What the web service returned.
+      "typeWeekReward", "lastWeek", "statusGetReward", "fbNameEnemy", "fbHighScore", "fbAvatarEnemy", "scoreTop",
+      "linkIconTop", "codeCountryTop", "dataMissionsNew", "dataChallengeNew", "listTextRequire", "totalItemMissions",
+      "linkStoreNow"};
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);

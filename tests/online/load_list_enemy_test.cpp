@@ -1,0 +1,200 @@
+// The run reset's conversation with the web service, against a local stand-in: failed score
+// posts are posted again with backoff by one chain, the reads land in Modules once the post is
+// through, a stalled service counts as failed, and a slow avatar never replaces a later one.
+
+#include "core/saved_keys.h"
+#include "engine/base/paths.h"
+#include "engine/net/http.h"
+#include "engine/render/screenshot.h"
+#include "engine/scene/engine.h"
+#include "engine/time/time.h"
+#include "online/load_list_enemy.h"
+#include "tests/core/core_fixture.h"
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace vt::test {
+namespace {
+
+const std::string kScripts = "/Orbitpine/Quillrun/";
+
+std::string Png(int side) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("vt-avatar-" + std::to_string(side) + ".png");
+  std::string error;
+  EXPECT_TRUE(WritePng(file.string(), side, side, std::vector<std::uint8_t>(side * side * 4, 200), error)) << error;
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LoadListEnemyTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    SetDataDir(dir);
+    Modules.LoadDataSave();
+    SaveLoadData::SaveData("CodeCountry", "US", true);
+    const auto reply = [this](const std::string& script, std::function<std::string(const httplib::Request&)> make) {
+      server.Post(kScripts + script, [this, script, make](const httplib::Request& req, httplib::Response& res) {
+        {
+          std::lock_guard lock(mutex);
+          bodies[script].push_back(req.body);
+        }
+        res.set_content(make(req), "text/plain");
+      });
+    };
+    reply("PostScoreFW.php", [this](const httplib::Request&) { return ++posts > failPosts ? "Done" : "Error"; });
+    reply("GetScoreFW.php", [](const httplib::Request&) {
+      return "Top;Null;9000;8000;10;500;idTop;3;DE\nSecond;Null;9000;7000;10;500;idTwo;0;US\n";
+    });
+    reply("GetScoreCountryFW.php", [](const httplib::Request&) {
+      return "Far;Null;9000;7000;10;500;idTwo;0;US\nshort;row\nNear;Null;300;150;10;500;idMe;0;US\n"
+             "Behind;Null;90;90;10;500;idX;0;US";
+    });
+    reply("GetToperFW.php", [](const httplib::Request&) { return "9;idMe,idTwo,-1;0,1,1;idMe"; });
+    reply("PostToperFW.php", [](const httplib::Request&) { return "Done"; });
+    reply("GetMissions.php", [](const httplib::Request&) { return "20261223;m01;2;10;3;1000"; });
+    reply("GetChallenge.php", [](const httplib::Request&) { return "20261223;c01;<b>;0;5,9"; });
+    reply("ChangeLink.php", [](const httplib::Request&) { return "https://store.example/velvetrack"; });
+    server.Get(kScripts + "Avatars/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      ++avatarGets;
+      if (req.matches[1] == "slow.png") std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      res.set_content(req.matches[1] == "slow.png" ? Png(10) : Png(20), "image/png");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    Modules.SetServerHost("http://127.0.0.1:" + std::to_string(port));
+    engine.AddSystem(&Http::Instance());
+    loader = engine.CreateObject("ListResources")->AddComponent<LoadListEnemy>();
+  }
+  void TearDown() override {
+    engine.RemoveSystem(&Http::Instance());
+    server.stop();
+    thread.join();
+    CoreTest::TearDown();
+  }
+  /// Ticks 60 frames a second of game time until `done` or `seconds` of wall time pass.
+  template <class Done>
+  bool TickUntil(Done done, double seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      engine.Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  std::vector<std::string> Bodies(const std::string& script) {
+    std::lock_guard lock(mutex);
+    return bodies[script];
+  }
+
+  Engine engine;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::atomic<int> posts{0};
+  int failPosts = 0;
+  std::atomic<int> avatarGets{0};
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::string>> bodies;
+  LoadListEnemy* loader = nullptr;
+};
+
+TEST_F(LoadListEnemyTest, AFailedPostIsPostedAgainWithBackoffThenTheReadsLand) {
+  failPosts = 3;
+  Modules.totalScore = 150;
+  engine.Tick(1.0 / 60);
+  const double started = Time::time;
+  loader->CallStart();
+  ASSERT_TRUE(TickUntil([&] { return loader->readsDone(); }));
+  EXPECT_GE(Time::time - started, 1 + 2 + 4) << "waits of 1, 2 and 4 s between the posts";
+  EXPECT_EQ(posts, 4);
+  EXPECT_EQ(loader->postsSent(), 4);
+  EXPECT_TRUE(loader->statusPost);
+
+  EXPECT_EQ(Modules.fbNameEnemy, (std::vector<std::string>{"Far", "Near"})) << "the short row is left out";
+  EXPECT_EQ(Modules.fbHighScore, (std::vector<float>{7000, 150}));
+  EXPECT_EQ(Modules.scoreTop, 8000);
+  EXPECT_EQ(Modules.codeCountryTop, "DE");
+  // Place 1 of week 9 is the player's: claimed, saved and reported with the leaders record.
+  EXPECT_EQ(Modules.typeWeekReward, 1);
+  EXPECT_EQ(SaveLoadData::LoadData("SaveTypeWeekReward", true), "1");
+  ASSERT_TRUE(TickUntil([&] { return Bodies("PostToperFW.php").size() == 2; }));
+  const auto toper = Bodies("PostToperFW.php");
+  EXPECT_EQ(toper[0], "table=WeeklyReward&idtoper=idTop%2CidTwo%2C-1");
+  EXPECT_EQ(toper[1], "table=WeeklyReward&week=9&sttoper=1%2C1%2C1");
+  EXPECT_EQ(Bodies("GetScoreCountryFW.php")[0], "table=useFerrowisp&limit=15&country=US&order=ScoreWeek");
+
+  // The mission is taken; a challenge word without letters is not.
+  EXPECT_EQ(Modules.dataMissionsUse, "20261223;m01;2;10;3;1000");
+  EXPECT_TRUE(Modules.dataChallengeUse.empty());
+  EXPECT_TRUE(Modules.dataChallengeNew.empty());
+  EXPECT_EQ(Modules.linkStoreNow, "https://store.example/velvetrack");
+
+  // Nothing more is posted once the post went through.
+  TickUntil([] { return false; }, 0.5);
+  EXPECT_EQ(posts, 4);
+}
+
+TEST_F(LoadListEnemyTest, RunStartsKeepOneChainOfPosts) {
+  failPosts = 1000;
+  for (int i = 0; i < 5; ++i) {
+    loader->CallStart();
+    engine.Tick(1.0 / 60);
+  }
+  const double started = Time::time;
+  // 20 s of game time: the last chain posts at 0, 1, 3, 7 and 15 s.
+  ASSERT_TRUE(TickUntil([&] { return Time::time - started >= 20; }, 30));
+  TickUntil([] { return false; }, 0.2);
+  EXPECT_EQ(loader->postsSent(), 4 + 5) << "four posts of the replaced chains, five of the last";
+  EXPECT_EQ(posts, 4 + 5);
+  EXPECT_FALSE(loader->statusPost);
+  EXPECT_TRUE(Modules.fbNameEnemy.empty());
+}
+
+TEST_F(LoadListEnemyTest, AServiceThatNeverAnswersCountsAsAFailureAtTheTimeLimit) {
+  // A socket that takes connections and never reads or answers.
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+  ASSERT_EQ(::listen(silent, 16), 0);
+  Modules.SetServerHost("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  loader->timeLimit = 1;
+  loader->CallStart();
+  EXPECT_TRUE(TickUntil([&] { return loader->postsSent() >= 2; }, 10)) << "the stalled post ended and was sent again";
+  EXPECT_FALSE(loader->statusPost);
+  ::close(silent);
+}
+
+TEST_F(LoadListEnemyTest, ASlowEarlierAvatarNeverReplacesALaterOne) {
+  auto* image = engine.CreateObject("Avatar")->AddComponent<Image>();
+  AvatarTarget target{.image = image};
+  const std::string folder = Modules.linkAvatarNull;
+  loader->StartRoutine(LoadAvatar(folder + "slow.png", target));
+  loader->StartRoutine(LoadAvatar(folder + "fast.png", target));
+  loader->StartRoutine(LoadAvatar("http://example.org/Orbitpine/Quillrun/Avatars/fast.png", target));
+  loader->StartRoutine(LoadAvatar(folder + "fast.png", target));
+  ASSERT_TRUE(TickUntil([&] { return avatarGets == 3 && image->sprite; }));
+  TickUntil([] { return false; }, 0.8);
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite->rect.width, 20) << "the slow picture arrived last and was dropped";
+  // The cached picture is read from disk the next time.
+  auto* again = engine.CreateObject("Again")->AddComponent<Image>();
+  AvatarTarget second{.image = again};
+  loader->StartRoutine(LoadAvatar(folder + "fast.png", second));
+  ASSERT_TRUE(TickUntil([&] { return static_cast<bool>(again->sprite); }));
+  EXPECT_EQ(avatarGets, 3);
+}
+
+}  // namespace
+}  // namespace vt::test
