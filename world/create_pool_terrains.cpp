@@ -3,25 +3,44 @@
 #include "core/modules.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
-#include "engine/base/strings.h"
-#include "engine/net/download_cache.h"
 #include "engine/net/http.h"
 #include "engine/scene/data_loader.h"
 #include "engine/scene/engine.h"
 #include "engine/store/preferences.h"
 #include "engine/time/time.h"
-#include "online/request_pacing.h"
 #include "world/terrain_information.h"
 #include "world/terrain_package.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace vt {
 
 namespace {
 constexpr const char* kPackageName = "terrainsdata";
+// The loading screen shows a download's progress less this share, so that 100 % means the
+// package has arrived and been checked.
+constexpr float kProgressHeldBack = 0.1f;
+// Seconds of wall-clock time curl gives each request, within the game-time limits of the pool.
+constexpr HttpRequestDef kVersionRequest{.connectTimeout = 5, .totalTimeout = 10, .maxReplyBytes = 4096};
+constexpr HttpRequestDef kPackageRequest{.connectTimeout = 10, .totalTimeout = 120};
 
 std::filesystem::path CacheDir() { return DataDir() / "cache"; }
+
+PackageCache Cache() { return PackageCache(CacheDir(), kPackageName, Preferences::Instance()); }
+
+// Ends when the request is done or after `seconds`, aborting it then; polls every requestTime
+// and shows its progress when asked to.
+Routine WaitForReply(HttpRequest& request, float seconds, float* progress) {
+  float waited = 0;
+  while (!request.IsDone() && waited < seconds) {
+    if (progress) *progress = std::max(0.0f, request.progress() - kProgressHeldBack);
+    co_await WaitSecondsRealtime(Modules.requestTime);
+    waited += Modules.requestTime;
+  }
+  if (!request.IsDone()) request.Abort();
+}
 }  // namespace
 
 void CreatePoolTerrains::Reflect(FieldVisitor& v) {
@@ -29,6 +48,7 @@ void CreatePoolTerrains::Reflect(FieldVisitor& v) {
   v.Field("listTypeTerrain", listTypeTerrain);
   v.Field("listSceneTerrain", listSceneTerrain);
   v.Field("useLocalAsset", useLocalAsset);
+  v.Field("versionGiveUpSeconds", versionGiveUpSeconds);
   v.Field("downloadGiveUpSeconds", downloadGiveUpSeconds);
 }
 
@@ -43,66 +63,101 @@ void CreatePoolTerrains::Awake() {
   Modules.poolTerrains = gameObject();
 }
 
-int CreatePoolTerrains::ParseVersionReply(const std::string& text) {
-  if (text.empty() || text.find("version") == std::string::npos) return 0;
-  std::string rest = text;
-  for (std::size_t at; (at = rest.find("version: ")) != std::string::npos;) rest.erase(at, 9);
-  long long v = 0;
-  if (!ParseInt(Trim(rest), v) || v < 0 || v > 1000000000) {
-    Log("package version reply is not a number; using version 0");
-    return 0;
-  }
-  return static_cast<int>(v);
-}
-
 void CreatePoolTerrains::StartLoading() {
+  if (fetchFromChosenServer) useLocalAsset = false;
   if (useLocalAsset) CallStart();
   else StartRoutine(CheckVersionAsset());
 }
 
 Routine CreatePoolTerrains::CheckVersionAsset() {
-  auto request = HttpRequest::Get(Modules.linkVersionData);
-  co_await WaitPaced(*request, Modules.requestTime, Modules.maxTime);
-  CallBack(ParseVersionReply(request->error().empty() ? request->text() : std::string()));
+  auto request = HttpRequest::Get(Modules.linkVersionData, kVersionRequest);
+  co_await WaitForReply(*request, versionGiveUpSeconds, nullptr);
+  std::optional<PackageVersion> version;
+  if (request->error().empty()) version = ParsePackageVersion(request->text());
+  if (!version) {
+    Log("CreatePoolTerrains: no package version from " + Modules.linkVersionData + " (" +
+        (request->error().empty() ? "a reply without one" : request->error()) + "), playing the package kept from an earlier download");
+  }
+  co_await CallBack(version);
 }
 
-void CreatePoolTerrains::CallBack(int version) {
-  Preferences& prefs = Preferences::Instance();
-  if (prefs.GetInt("AssetVersion", 0) != version) {
-    std::error_code ec;
-    std::filesystem::remove_all(CacheDir(), ec);
-    prefs.SetInt("AssetVersion", version);
-    prefs.Save();
-  }
-  // Loading a package that is already loaded reports completion at once.
+Routine CreatePoolTerrains::CallBack(std::optional<PackageVersion> version) {
+  // A package already loaded (a second boot of the pool) is simply used again.
   if (Modules.myAsset) {
-    processLoad = 1.0f;
-    return;
+    UsePackage({Modules.myAsset, "loaded before"});
+    co_return;
   }
-  StartRoutine(IELoadBundle());
+  const PackageCache cache = Cache();
+  // An unknown version says nothing about the kept package: it stays and plays.
+  if (!version || cache.StoredVersion() == version) {
+    UsePackage(KeptOrBuiltIn(cache));
+    co_return;
+  }
+  co_await IELoadBundle(*version);
 }
 
-Routine CreatePoolTerrains::IELoadBundle() {
-  DownloadCache cache(CacheDir());
-  auto fetch = cache.Fetch(Modules.linkLoadData + "Android/" + kPackageName, kPackageName, 0);
-  float waited = 0;
-  while (!fetch->IsDone() && waited < downloadGiveUpSeconds) {
-    processLoad = fetch->progress() - 0.1f;
-    co_await WaitSecondsRealtime(0.5f);
-    waited += 0.5f;
-  }
-  std::string error = fetch->IsDone() ? fetch->error() : std::string("timed out");
+Routine CreatePoolTerrains::IELoadBundle(PackageVersion version) {
+  auto request = HttpRequest::Get(Modules.linkLoadData + "Android/" + kPackageName, kPackageRequest);
+  co_await WaitForReply(*request, downloadGiveUpSeconds, &processLoad);
+  std::string error = request->error();
   std::shared_ptr<TerrainPackage> package;
-  if (error.empty()) package = TerrainPackage::FromFile(fetch->path(), error);
+  if (error.empty()) package = Usable(request->text(), error);
+  PackageCache cache = Cache();
   if (!package) {
-    // The game carries the same pieces: a failed download plays with those.
-    Log("track package download failed (" + error + "); using the built-in pieces");
-    std::error_code ec;
-    std::filesystem::remove(fetch->path(), ec);
-    package = BuiltInTerrainPackage();
+    // The kept package and its version stay as they were: the next start tries again.
+    Log("CreatePoolTerrains: the track package download failed (" + error + "), playing the kept or built-in one");
+    UsePackage(KeptOrBuiltIn(cache));
+    co_return;
   }
-  Modules.myAsset = package;
+  std::string storeError;
+  if (!cache.Store(version, request->text(), storeError))
+    Log("CreatePoolTerrains: the track package could not be kept (" + storeError + "), playing it this time only");
+  UsePackage({std::move(package), "version " + std::to_string(version) + " downloaded"});
+}
+
+std::string CreatePoolTerrains::MissingCode(const TerrainPackage& package) const {
+  std::set<std::string> codes;
+  for (const std::string& name : listNameTerrain.empty() ? package.names : listNameTerrain)
+    codes.insert(package.CodeOf(name));
+  for (const ListCodeTerrain& scene : listSceneTerrain)
+    for (const std::string& code : scene.listTerrain)
+      if (!codes.count(code)) return code;
+  return {};
+}
+
+std::shared_ptr<TerrainPackage> CreatePoolTerrains::Usable(const std::string& text, std::string& error) const {
+  auto package = TerrainPackage::FromText(text, error);
+  if (!package) return nullptr;
+  if (const std::string missing = MissingCode(*package); !missing.empty()) {
+    error = "no template for the chunk code " + missing;
+    return nullptr;
+  }
+  return package;
+}
+
+CreatePoolTerrains::PackageChoice CreatePoolTerrains::KeptOrBuiltIn(const PackageCache& cache) const {
+  std::string error = "none kept";
+  if (const auto bytes = cache.Load()) {
+    if (auto kept = Usable(*bytes, error)) {
+      const auto version = cache.StoredVersion();
+      return {std::move(kept), version ? "version " + std::to_string(*version) + " kept" : std::string("kept")};
+    }
+  }
+  Log("CreatePoolTerrains: no usable kept track package (" + error + "), playing the built-in one");
+  return {BuiltInTerrainPackage(), "built in"};
+}
+
+void CreatePoolTerrains::UsePackage(PackageChoice choice) {
+  Log("CreatePoolTerrains: playing the track package " + choice.source);
+  Modules.myAsset = std::move(choice.package);
   processLoad = 1.0f;
+  StartRoutine(CallStartNextFrame());
+}
+
+Routine CreatePoolTerrains::CallStartNextFrame() {
+  // One frame of "100 %" before the pool's own progress starts.
+  co_await NextFrame();
+  CallStart();
 }
 
 void CreatePoolTerrains::BuildTemplates(const TerrainPackage& package) {

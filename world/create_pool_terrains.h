@@ -1,11 +1,16 @@
 #pragma once
 // Builds the pool of track chunks at boot: every chunk any scene needs is cloned once, one
 // clone per physics step so that the loading screen keeps moving. The templates come from the
-// package built into the game, or from the downloaded package when useLocalAsset is off.
+// package built into the game, or from the web service's package when useLocalAsset is off:
+// its version is asked first, a package kept from an earlier download at that version plays
+// at once, else it is downloaded and kept; without an answer the kept or built-in one plays.
 
-#include "core/modules_records.h"
+#include "core/modules.h"
 #include "engine/scene/component.h"
+#include "online/package_cache.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +34,18 @@ class CreatePoolTerrains : public Component {
   int indexLoad = 0;
   float processLoad = 0;
   bool useLocalAsset = true;
-  /// A download that has not finished after this many seconds falls back to the built-in
-  /// package, so a loading screen never waits for ever.
+  /// Seconds of game time the version reply may take; then the version counts as unknown.
+  float versionGiveUpSeconds = TuningValues::maxTime;
+  /// Seconds of game time the package download may take; then the kept or built-in package
+  /// plays, so a loading screen never waits for ever.
   float downloadGiveUpSeconds = 60;
+
+  /// On when the player named a web service (command line, VT_SERVER or the settings store):
+  /// boot then fetches the package from it whatever the scene's useLocalAsset says. Off by
+  /// default: the default address is most likely nobody's, and a boot that asks it would make
+  /// offline play wait and recorded runs depend on the network, for the same pieces the game
+  /// carries anyway.
+  static inline bool fetchFromChosenServer = false;
 
   void Reflect(FieldVisitor& v) override;
   static void DeclareMethods(MethodTable<CreatePoolTerrains>& m);
@@ -47,13 +61,27 @@ class CreatePoolTerrains : public Component {
   float GetPercent() const;
   bool complete() const { return indexLoad == 1 && runTime >= totalObject && !mesStart; }
 
-  /// The version a "GetVersion" reply names: 0 unless it contains "version".
-  static int ParseVersionReply(const std::string& text);
+  /// The first code of the scenes that no template of the package carries; empty when the
+  /// package can build every scene.
+  std::string MissingCode(const TerrainPackage& package) const;
 
  private:
   Routine CheckVersionAsset();
-  Routine IELoadBundle();
-  void CallBack(int version);
+  /// Plays the kept package when it is the current version, else downloads that version.
+  Routine CallBack(std::optional<PackageVersion> version);
+  Routine IELoadBundle(PackageVersion version);
+  /// The package as text, when it is one and can build every scene; else null with a reason.
+  std::shared_ptr<TerrainPackage> Usable(const std::string& text, std::string& error) const;
+  struct PackageChoice {
+    std::shared_ptr<TerrainPackage> package;
+    /// Where it came from, for the log: "version 7 downloaded", "version 7 kept", "built in".
+    std::string source;
+  };
+  /// The kept package when it is usable, else the built-in one.
+  PackageChoice KeptOrBuiltIn(const PackageCache& cache) const;
+  /// Shows the download done for a frame, then builds the pool from the package.
+  void UsePackage(PackageChoice choice);
+  Routine CallStartNextFrame();
   /// Turns the package's templates into (inactive) template objects under the pool.
   void BuildTemplates(const TerrainPackage& package);
   Ref<SceneObject> templatesRoot_;

@@ -114,6 +114,18 @@ const Json* TerrainPackage::Find(const std::string& name) const {
   return it == templates_.end() ? nullptr : &it->second;
 }
 
+std::string TerrainPackage::CodeOf(const std::string& name) const {
+  const Json* node = Find(name);
+  const auto components = node ? node->find("components") : Json::const_iterator{};
+  if (!node || components == node->end() || !components->is_array()) return {};
+  for (const Json& c : *components) {
+    if (!c.is_object() || c.value("type", Json()) != "TerrainInformation") continue;
+    const auto code = c.find("codeTerrain");
+    return code != c.end() && code->is_string() ? code->get<std::string>() : std::string();
+  }
+  return {};
+}
+
 std::shared_ptr<TerrainPackage> BuiltInTerrainPackage() {
   static std::shared_ptr<TerrainPackage> package;
   if (!package) {

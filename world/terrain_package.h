@@ -31,6 +31,9 @@ class TerrainPackage {
   /// Template names in package order.
   std::vector<std::string> names;
   const Json* Find(const std::string& name) const;
+  /// The chunk code a template carries (its TerrainInformation's codeTerrain); empty when it
+  /// carries none.
+  std::string CodeOf(const std::string& name) const;
 
  private:
   std::map<std::string, Json> templates_;

@@ -146,10 +146,6 @@ TEST_F(StreamingTest, NothingToCloneReportsComplete) {
   EXPECT_FLOAT_EQ(empty->GetPercent(), 0.0f) << "downloading";
   empty->CallStart();
   EXPECT_FLOAT_EQ(empty->GetPercent(), 1.0f);
-  EXPECT_EQ(CreatePoolTerrains::ParseVersionReply("version: 12"), 12);
-  EXPECT_EQ(CreatePoolTerrains::ParseVersionReply(""), 0);
-  EXPECT_EQ(CreatePoolTerrains::ParseVersionReply("Done"), 0);
-  EXPECT_EQ(CreatePoolTerrains::ParseVersionReply("version: twelve"), 0);
 }
 
 TEST_F(StreamingTest, TheResumePointIsSavedAndRebuiltOrReplacedWhenItDoesNotFit) {
