@@ -43,7 +43,7 @@ bool IsLinkText(const std::string& link) {
 int64_t PackageVersionOf(const std::string& bytes) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a
   for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
-  const int64_t version = static_cast<int64_t>((hash ^ (hash >> 31)) & 0x7FFFFFFF);
+  const int64_t version = static_cast<int64_t>((hash ^ (hash >> 32)) & kMaxPackageVersion);
   return version == 0 ? 1 : version;
 }
 

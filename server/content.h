@@ -26,7 +26,10 @@ struct Content {
 /// are missing.
 Content LoadContent(const Settings& settings, std::vector<std::string>& warnings);
 
-/// The version announced for a package when the operator gives none: a 31-bit digest of its
+/// Package versions span the game's range, 0 to 4294967295.
+constexpr int64_t kMaxPackageVersion = 4294967295;
+
+/// The version announced for a package when the operator gives none: a 32-bit digest of its
 /// bytes, never 0, so that any change of the file makes the game fetch it again.
 int64_t PackageVersionOf(const std::string& bytes);
 

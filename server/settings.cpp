@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "server/content.h"
 #include "server/form.h"
 
 namespace vt::server {
@@ -151,9 +152,9 @@ std::vector<std::string> ParseSettings(const std::vector<std::string>& args, con
       {"--package", [&](auto&, auto& v) { package = v; }},
       {"--package-version",
        [&](auto& o, auto& v) {
-         int version = 0;
-         if (!ParseCount(v, 0, 2147483647, version)) fail(o, "expected 0 to 2147483647");
-         s.packageVersion = version;
+         const auto version = ParseInteger(v);
+         if (!version || *version < 0 || *version > kMaxPackageVersion) fail(o, "expected 0 to 4294967295");
+         else s.packageVersion = *version;
        }},
       {"--avatars", [&](auto&, auto& v) { avatars = v; }},
       {"--daily-pool", [&](auto&, auto& v) { pool = v; }},
