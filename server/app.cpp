@@ -58,10 +58,18 @@ App::App(Settings settings, std::unique_ptr<Store> store, Content content, Daily
       clock_(clock),
       log_(settings_.accessLog),
       protocol_(settings_, *store_, clock_, content_, daily_),
-      http_(std::make_unique<HttpServer>(ConnectionLimits{
-          static_cast<size_t>(settings_.threads), settings_.requestDeadline,
-          // Behind a proxy every connection comes from the proxy's own address.
-          settings_.trustForwardedFor ? 0 : settings_.connectionsPerAddress, settings_.shutdownGrace})) {
+      http_(std::make_unique<HttpServer>(
+          ConnectionLimits{static_cast<size_t>(settings_.threads), settings_.requestDeadline,
+                           // Behind a proxy every connection comes from the proxy's own address.
+                           settings_.trustForwardedFor ? 0 : settings_.connectionsPerAddress,
+                           settings_.shutdownGrace},
+          // A script's caller reads the same failure reply as for its other refusals.
+          [](std::string_view path) {
+            const std::string_view base(kServicePath);
+            if (path.substr(0, base.size()) != base) return std::string();
+            const auto refusal = Protocol::Refusal(path.substr(base.size()), 503);
+            return refusal ? refusal->body : std::string();
+          })) {
   http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(static_cast<size_t>(settings_.keepAliveRequests));
   http_->set_keep_alive_timeout(settings_.keepAliveSeconds);

@@ -64,7 +64,7 @@ std::string SettingsUsage() {
   --db URI                 sqlite:PATH (default sqlite:DATA-DIR/velvetrack.db) or postgresql://...
   --db-pool N              PostgreSQL connections (default 32)
   --sqlite-sync MODE       normal (survives crashes, the default) or full (also power loss)
-  --threads N              request threads; idle connections give theirs up when busy (default 64)
+  --threads N              request threads, given whole requests only (default 64)
   --keep-alive N/SECONDS   requests per connection and idle seconds (default 1000/5)
   --max-body BYTES         largest request body (default 4096)
   --request-deadline SEC   seconds a request has to arrive whole (default 10)

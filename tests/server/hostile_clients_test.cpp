@@ -126,17 +126,19 @@ int HealthStatus(int port) {
 TEST_F(HostileClients, TricklersAreCutOffAndReadsStillAnswer) {
   auto server = Start(Small(3, 600ms));
   const Tricklers tricklers = StartTricklers(server->port(), 6);
-  // Every thread is held by a trickler now; the read waits for the first deadline to pass.
   EXPECT_EQ(HealthStatus(server->port()), 200);
   for (const auto& trickler : tricklers) EXPECT_TRUE(trickler->CutOffWithin(10s));
   EXPECT_EQ(server->Post("GetScoreFW.php", "table=useFerrowisp&limit=15&order=ScoreWeek").body, "null");
 }
 
-TEST_F(HostileClients, TricklersGiveWayLongBeforeTheirDeadlineWhenOthersWait) {
+TEST_F(HostileClients, ReadsDoNotWaitForTricklersToGiveWay) {
   auto server = Start(Small(3, 120s));
-  const Tricklers tricklers = StartTricklers(server->port(), 3);
+  // Twice as many tricklers as threads, none of them near its deadline: a thread only ever sees
+  // a whole request, so the read is answered while every trickler is still connected.
+  const Tricklers tricklers = StartTricklers(server->port(), 6);
   EXPECT_EQ(HealthStatus(server->port()), 200);
-  EXPECT_TRUE(tricklers[0]->CutOffWithin(0ms) || tricklers[1]->CutOffWithin(0ms) || tricklers[2]->CutOffWithin(0ms));
+  EXPECT_EQ(server->Post("GetScoreFW.php", "table=useFerrowisp&limit=15&order=ScoreWeek").body, "null");
+  for (const auto& trickler : tricklers) EXPECT_FALSE(trickler->CutOffWithin(0ms));
 }
 
 TEST_F(HostileClients, IdleKeepAliveConnectionsGiveWayWhenBusy) {

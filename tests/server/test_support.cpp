@@ -1,9 +1,11 @@
 #include "tests/server/test_support.h"
 
 #include <libpq-fe.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -55,6 +57,28 @@ bool RunSql(const std::string& uri, const std::string& statement, std::string& e
   return ok;
 }
 
+// tests/server/nginx_front runs nginx with the shipped site; its exit status 3 means no nginx.
+std::string NginxFront(const std::string& arguments, int& status) {
+  const std::string command = std::string("'") + VT_NGINX_FRONT + "' " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return "";
+  }
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int rc = pclose(pipe);
+  status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return output;
+}
+
+bool NginxInstalled() {
+  int status = 0;
+  NginxFront("check", status);
+  return status == 0;
+}
+
 std::string UniqueName() {
   static std::atomic<int> counter{0};
   std::random_device random;
@@ -63,7 +87,17 @@ std::string UniqueName() {
 
 }  // namespace
 
-std::string BackendName(Backend backend) { return backend == Backend::Sqlite ? "sqlite" : "postgresql"; }
+std::string BackendName(Backend backend) {
+  switch (backend) {
+    case Backend::Sqlite:
+      return "sqlite";
+    case Backend::Postgres:
+      return "postgresql";
+    case Backend::PostgresBehindNginx:
+      break;
+  }
+  return "postgresql_behind_nginx";
+}
 
 std::unique_ptr<TestDatabase> TestDatabase::Create(Backend backend, std::string& why, bool& missing) {
   missing = false;
@@ -73,6 +107,14 @@ std::unique_ptr<TestDatabase> TestDatabase::Create(Backend backend, std::string&
   if (backend == Backend::Sqlite) {
     db->uri_ = "sqlite:" + (db->folder_ / "velvetrack.db").string();
     return db;
+  }
+  if (backend == Backend::PostgresBehindNginx) {
+    if (!NginxInstalled()) {
+      why = "nginx not found (install the nginx package): the tests behind nginx are skipped";
+      missing = true;
+      return nullptr;
+    }
+    db->behindNginx_ = true;
   }
   const PostgresEnvironment env = ReadPostgresEnvironment();
   if (!env.error.empty()) {
@@ -128,39 +170,84 @@ TestServer::TestServer(const TestDatabase& database, const std::function<void(Se
   settings_.accessLog = "off";
   settings_.perAddress = {};
   settings_.perDevice = {};
+  // As deployed: the servers see nginx's connections and take the client from its header.
+  settings_.trustForwardedFor = database.behindNginx();
   if (adjust) adjust(settings_);
 
-  std::vector<std::string> warnings;
-  Content content = LoadContent(settings_, warnings);
-  DailySets daily = DailySets::Load(settings_.dailyPool);
-  StoreOptions options;
-  options.poolSize = settings_.databasePool;
-  app_ = std::make_unique<App>(settings_, OpenStore(settings_.database, options), std::move(content),
-                               std::move(daily), clock_);
-  if (!app_->Bind()) throw std::runtime_error("cannot bind the test server");
-  serving_ = std::thread([this] { app_->Run(); });
-  client_ = std::make_unique<httplib::Client>("127.0.0.1", app_->port());
+  const size_t count = database.behindNginx() ? 2 : 1;
+  std::string upstreams;
+  for (size_t i = 0; i < count; ++i) {
+    std::vector<std::string> warnings;
+    Content content = LoadContent(settings_, warnings);
+    DailySets daily = DailySets::Load(settings_.dailyPool);
+    StoreOptions options;
+    options.poolSize = settings_.databasePool;
+    apps_.push_back(std::make_unique<App>(settings_, OpenStore(settings_.database, options), std::move(content),
+                                          std::move(daily), clock_));
+    if (!apps_.back()->Bind()) throw std::runtime_error("cannot bind the test server");
+    App* app = apps_.back().get();
+    serving_.emplace_back([app] { app->Run(); });
+    upstreams += " " + std::to_string(app->port());
+  }
+  port_ = apps_.front()->port();
+  if (database.behindNginx()) {
+    nginxDir_ = database.folder() / ("nginx-" + UniqueName());
+    int status = 0;
+    const std::string output = NginxFront("start '" + nginxDir_.string() + "' 0" + upstreams, status);
+    port_ = std::atoi(output.c_str());
+    if (status != 0 || port_ <= 0) {
+      const std::string log = nginxDir_.string() + "/error.log";
+      Shutdown();
+      throw std::runtime_error("nginx did not start (see " + log + ")");
+    }
+  }
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
   client_->set_keep_alive(true);
   client_->set_tcp_nodelay(true);
 }
 
-TestServer::~TestServer() {
+TestServer::~TestServer() { Shutdown(); }
+
+void TestServer::Shutdown() {
   client_.reset();
-  app_->Stop();
-  serving_.join();
+  if (!nginxDir_.empty()) {
+    int status = 0;
+    NginxFront("stop '" + nginxDir_.string() + "'", status);
+    nginxDir_.clear();
+  }
+  for (size_t i = 0; i < apps_.size(); ++i) StopServer(i);
+  serving_.clear();
+  apps_.clear();
 }
+
+namespace {
+
+HttpReply ReplyOf(const httplib::Result& result) {
+  if (!result) return {-1, "transport error: " + httplib::to_string(result.error())};
+  return {result->status, result->body};
+}
+
+HttpReply PostScript(httplib::Client& client, const std::string& script, const std::string& body) {
+  return ReplyOf(client.Post(("/Orbitpine/Quillrun/" + script).c_str(), body, "application/x-www-form-urlencoded"));
+}
+
+}  // namespace
 
 HttpReply TestServer::Post(const std::string& script, const std::string& body) {
-  auto result = client_->Post(("/Orbitpine/Quillrun/" + script).c_str(), body, "application/x-www-form-urlencoded");
-  if (!result) return {-1, "transport error: " + httplib::to_string(result.error())};
-  return {result->status, result->body};
+  return PostScript(*client_, script, body);
 }
 
-HttpReply TestServer::Get(const std::string& path) {
-  auto result = client_->Get(path.c_str());
-  if (!result) return {-1, "transport error: " + httplib::to_string(result.error())};
-  return {result->status, result->body};
+HttpReply TestServer::PostTo(size_t server, const std::string& script, const std::string& body) {
+  httplib::Client direct("127.0.0.1", apps_.at(server)->port());
+  return PostScript(direct, script, body);
 }
+
+void TestServer::StopServer(size_t server) {
+  apps_.at(server)->Stop();
+  if (serving_.at(server).joinable()) serving_[server].join();
+}
+
+HttpReply TestServer::Get(const std::string& path) { return ReplyOf(client_->Get(path.c_str())); }
 
 std::string Encode(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

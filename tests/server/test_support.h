@@ -1,6 +1,6 @@
 #pragma once
 // Test databases for both back ends and an in-process server on 127.0.0.1 with a hand-moved
-// clock.
+// clock; or, as deployed, two servers on one PostgreSQL database behind nginx.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,13 +12,16 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/app.h"
 #include "server/clock.h"
 
 namespace vt::server::testing {
 
-enum class Backend { Sqlite, Postgres };
+/// PostgresBehindNginx: two servers on one PostgreSQL database, reached through nginx with the
+/// shipped site (tests/server/nginx_front).
+enum class Backend { Sqlite, Postgres, PostgresBehindNginx };
 std::string BackendName(Backend backend);
 inline void PrintTo(Backend backend, std::ostream* out) { *out << BackendName(backend); }
 
@@ -27,15 +30,17 @@ inline void PrintTo(Backend backend, std::ostream* out) { *out << BackendName(ba
 class TestDatabase {
  public:
   /// Empty when the back end cannot be used here; `why` says why, `missing` tells a machine without
-  /// PostgreSQL (skip) from a cluster that should have been there (fail).
+  /// PostgreSQL or nginx (skip) from a cluster that should have been there (fail).
   static std::unique_ptr<TestDatabase> Create(Backend backend, std::string& why, bool& missing);
   ~TestDatabase();
 
   const std::string& uri() const { return uri_; }
   const std::filesystem::path& folder() const { return folder_; }
+  bool behindNginx() const { return behindNginx_; }
 
  private:
   TestDatabase() = default;
+  bool behindNginx_ = false;
   std::string uri_;
   std::filesystem::path folder_;
   std::string adminUri_;
@@ -58,27 +63,38 @@ struct HttpReply {
   std::string body;
 };
 
-/// The server as the game sees it, run in this process.
+/// The server as the game sees it, run in this process: one, or two behind nginx when the
+/// database says so, both on this one clock.
 class TestServer {
  public:
-  /// `adjust` may change the settings before the server starts.
+  /// `adjust` may change the settings before the servers start.
   TestServer(const TestDatabase& database, const std::function<void(Settings&)>& adjust = {});
   ~TestServer();
 
   HttpReply Post(const std::string& script, const std::string& body);
   HttpReply Get(const std::string& path);
+  /// A post sent to one of the servers directly, past nginx.
+  HttpReply PostTo(size_t server, const std::string& script, const std::string& body);
+  /// Stops one of the servers, as a crash or a restart would.
+  void StopServer(size_t server);
 
-  int port() const { return app_->port(); }
+  /// The port the game talks to: nginx's when there is one.
+  int port() const { return port_; }
   std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
+  size_t servers() const { return apps_.size(); }
   ManualClock& clock() { return clock_; }
-  Store& store() { return app_->store(); }
+  Store& store() { return apps_.front()->store(); }
   const Settings& settings() const { return settings_; }
 
  private:
+  void Shutdown();
+
   ManualClock clock_{kMonday};
   Settings settings_;
-  std::unique_ptr<App> app_;
-  std::thread serving_;
+  std::vector<std::unique_ptr<App>> apps_;
+  std::vector<std::thread> serving_;
+  std::filesystem::path nginxDir_;
+  int port_ = 0;
   std::unique_ptr<httplib::Client> client_;
 };
 

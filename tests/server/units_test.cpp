@@ -1,4 +1,5 @@
-// The pure parts of the server: calendar, form readers, the daily pool and the rate limiter.
+// The pure parts of the server: calendar, form readers, the daily pool, the rate limiter and
+// where a request ends.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "server/daily_sets.h"
 #include "server/form.h"
 #include "server/rate_limiter.h"
+#include "server/request_framing.h"
 #include "server/settings.h"
 #include "tests/server/test_support.h"
 
@@ -283,6 +285,47 @@ TEST(server_settings, ReadsOptionsAndReportsEveryMistake) {
                                        "play.example.org/x", "--request-deadline", "0", "--frobnicate", "--db-pool"},
                                       "/opt/vt", bad);
   EXPECT_EQ(problems.size(), 7u);
+}
+
+TEST(server_request_framing, ARequestEndsWithItsHeadersAndItsBody) {
+  using State = RequestFrame::State;
+  const std::string get = "GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n";
+  const std::string post = "POST /s HTTP/1.1\r\ncontent-length:  5 \r\n\r\n";
+  const std::string chunked = "POST /s HTTP/1.1\r\nTransfer-Encoding: gzip, Chunked\r\n\r\n";
+  struct Case {
+    std::string bytes;
+    State state;
+    size_t length;
+    bool bodyLeftUnread;
+  };
+  const Case cases[] = {
+      {"GET /healthz HTTP/1.1\r\nHost: a\r\n", State::Incomplete, 0, false},
+      {get, State::Complete, get.size(), false},
+      {get + get, State::Complete, get.size(), false},  // the next request stays for later
+      {post + "a=1", State::Incomplete, 0, false},
+      {post + "a=1&b" + get, State::Complete, post.size() + 5, false},
+      {"POST /s HTTP/1.1\r\nContent-Length: 11\r\n\r\n", State::Complete, 40, true},
+      {chunked + "3;x=y\r\na=1\r\n0\r\n\r\n" + get, State::Complete, chunked.size() + 17, false},
+      {chunked + "3\r\na=1\r\n0\r\nTrailer: t\r\n\r\n", State::Complete, chunked.size() + 25, false},
+      {chunked + "3\r\na=1\r\n", State::Incomplete, 0, false},
+      {chunked + "6\r\nabcdef\r\n6\r\n", State::Complete, chunked.size(), true},
+      {chunked + "3\r\nabcd\r\n", State::Bad, 0, false},
+      {chunked + "zz\r\n", State::Bad, 0, false},
+      {"POST /s HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n", State::Bad, 0, false},
+      {"POST /s HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", State::Bad, 0, false},
+      {"POST /s HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", State::Bad, 0, false},
+      {"POST /s HTTP/1.1\r\nContent-Length: -1\r\n\r\n", State::Bad, 0, false},
+      {"POST /s HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", State::Bad, 0, false},
+      {"GET / HTTP/1.1\r\nX: " + std::string(kMaxRequestHead, 'a'), State::Bad, 0, false},
+      {"GET / HTTP/1.1\r\nX: " + std::string(kMaxRequestHead, 'a') + "\r\n\r\n", State::Bad, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 120));
+    const RequestFrame frame = FrameRequest(c.bytes, 10);
+    EXPECT_EQ(frame.state, c.state);
+    EXPECT_EQ(frame.length, c.length);
+    EXPECT_EQ(frame.bodyLeftUnread, c.bodyLeftUnread);
+  }
 }
 
 }  // namespace
