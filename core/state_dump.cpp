@@ -3,8 +3,10 @@
 #include "core/modules.h"
 #include "core/saved_keys.h"
 #include "engine/base/strings.h"
+#include "progression/reward_popup.h"
 #include "progression/task_data.h"
 #include "progression/task_messages.h"
+#include "ui/task_list_box.h"
 
 namespace vt {
 
@@ -39,6 +41,11 @@ nlohmann::json DumpPlayerState() {
   j["messageTask"] = TaskMessages::messageTask;
   j["messageRemid"] = TaskMessages::messageRemid;
   j["lastMessageTask"] = TaskMessages::lastTask;
+  // The task book dialog of the menu, the page it shows, and the reward popup's kind (-1 none).
+  j["listTaskBox"] = TaskListBox::IsOpen();
+  j["pageTaskShow"] = TaskData::pageTaskShow;
+  const RewardShown* reward = CurrentRewardPopup();
+  j["rewardPopup"] = reward ? reward->kind : -1;
   // What the web service returned: the rivals of the run, the week's leader, the mission and
   // challenge on offer and in play (typeWeekReward is a saved key, above).
   j["fbNameEnemy"] = m.fbNameEnemy;

@@ -88,7 +88,10 @@ bool BonusMissionsChallenge(int indexBonus, const std::string& title, int valueB
   }
   const int paid = Pay(static_cast<RewardKind>(indexBonus), valueBonus);
   Line().push_back({.kind = indexBonus, .title = title, .amount = paid, .bonusCard = bonusCard});
-  if (Line().size() == 1) ShowFront();
+  // The first in line shows; so does the front again when the panel was hidden under it (the
+  // start of a run hides every popup).
+  const SceneObject* panel = Modules.panelBonus.get();
+  if (Line().size() == 1 || (panel && !panel->activeSelf())) ShowFront();
   return true;
 }
 

@@ -29,6 +29,8 @@ int TaskData::newTaskPage = 0;
 
 namespace {
 
+bool savePending = false;
+
 constexpr const char* kPageKey = "SaveTaskPage";
 constexpr const char* kListKey = "SaveTaskList";
 // A saved counter's key is this prefix and the task number.
@@ -172,6 +174,21 @@ void TaskData::SaveTaskValue(int indexTask) {
 }
 
 void TaskData::SaveTaskData() {
+  if (Modules.statusGame == StatusGame::play) {
+    savePending = true;
+    return;
+  }
+  WriteTaskData();
+}
+
+bool TaskData::TaskSavePending() { return savePending; }
+
+void TaskData::FlushTaskSave() {
+  if (savePending) WriteTaskData();
+}
+
+void TaskData::WriteTaskData() {
+  savePending = false;
   SaveTaskKey(kPageKey, std::to_string(pageTask));
   std::vector<std::string> flags;
   for (int flag : listTask) flags.push_back(std::to_string(flag));
@@ -240,6 +257,7 @@ void TaskData::ResetToDefaults() {
   countTimeStay = countTimeRun = countScoreNoDiamond = countScoreNoJump = countScoreNoItem = 0;
   newTaskDone = -1;
   newTaskPage = 0;
+  savePending = false;
   TaskMessages::Reset();
   TaskMessages::SetRunScreenShowing(false);
   TaskMessages::lastTask = -1;

@@ -1,13 +1,20 @@
 #include "ui/register_ui.h"
 
+#include "progression/task_save_keeper.h"
+#include "ui/reward_popup_box.h"
 #include "ui/run_overlay.h"
 #include "ui/runner_input.h"
+#include "ui/task_list_box.h"
 
 namespace vt {
 
 void RegisterUiComponents() {
   RegisterComponent<RunnerInput>();
   RegisterComponent<RunOverlay>();
+  RegisterComponent<TaskListBox>();
+  RegisterComponent<RewardPopupBox>();
+  // The task book's deferred save rides on the menu's task book screen.
+  RegisterComponent<TaskSaveKeeper>();
 }
 
 }  // namespace vt

@@ -4,11 +4,13 @@
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "localization/language_tables.h"
 #include "progression/task_messages.h"
+#include "ui/language_text.h"
 #include "world/create_pool_terrains.h"
 
 #include <cmath>
@@ -36,25 +38,6 @@ Text* ChildText(const Ref<SceneObject>& ref, const char* name) {
 
 // Room for the longest task text, so that showing one during a run allocates nothing.
 constexpr std::size_t kTaskTextCapacity = 256;
-
-// The text of a key in the player's language, or "" before the tables are read.
-const std::string& InLanguage(const std::vector<std::string>& key) {
-  static const std::string kNone;
-  const std::string* text = TextForSlot(key, Modules.indexLanguage);
-  return text ? *text : kNone;
-}
-
-// A task's text in the player's language, or "" before the tables are read.
-const std::string& TaskText(int task) {
-  static const std::string kNone;
-  const auto& texts = LanguageTask::taskContent;
-  return task >= 0 && static_cast<std::size_t>(task) < texts.size() ? InLanguage(texts[task]) : kNone;
-}
-
-void UseFont(Text* text, const std::vector<AssetRef<Font>>& family) {
-  if (!text) return;
-  if (AssetRef<Font> face = FontForSlot(family, Modules.indexLanguage)) text->font = face;
-}
 
 }  // namespace
 
@@ -100,15 +83,25 @@ void RunOverlay::ApplyLanguage() {
     t->SetText(InLanguage(LanguageTask::taskMessage));
     UseFont(t, AllLanguages::listFontLangA);
   }
-  // Every task text of the language, so that a popup finds its glyphs laid out already.
-  std::string warm;
-  for (const std::vector<std::string>& task : LanguageTask::taskContent) warm += InLanguage(task);
+  // Every task text of the language: the popups lay them out ahead (WarmTaskMessages).
+  taskTexts_.clear();
+  for (const std::vector<std::string>& task : LanguageTask::taskContent) taskTexts_.push_back(InLanguage(task));
   for (Text* t : {ChildText(messageBox, "TextDetails"), ChildText(messageRemid, "TextRemid")})
-    if (t) {
-      UseFont(t, AllLanguages::listFontLangA);
-      t->warmText = warm;
-    }
+    if (t) UseFont(t, AllLanguages::listFontLangA);
   shownMessage_ = -1;
+  warmScale_ = 0;
+}
+
+// The popups are hidden until a task is done in the middle of a run: their texts are laid out
+// ahead, at the screen's scale, so that the frame that opens one draws it without allocating.
+void RunOverlay::WarmTaskMessages() {
+  const Canvas* canvas = GetComponent<Canvas>();
+  const float scale = canvas ? canvas->scale() : 0;
+  if (scale <= 0 || scale == warmScale_) return;
+  warmScale_ = scale;
+  if (Text* t = ChildText(messageBox, "TextMessage")) t->WarmUp(scale);
+  for (Text* t : {ChildText(messageBox, "TextDetails"), ChildText(messageRemid, "TextRemid")})
+    if (t) t->WarmUp(scale, taskTexts_);
 }
 
 // The task popups while this screen shows the run; the main page shows them once it exists.
@@ -179,6 +172,7 @@ void RunOverlay::ShowLoading(float fill, int stage) {
 
 void RunOverlay::Update() {
   if (Modules.indexLanguage != shownLanguage_) ApplyLanguage();
+  WarmTaskMessages();
   if (Modules.statusGame != lastStatus_) {
     const bool runStarts = Modules.statusGame == StatusGame::play && lastStatus_ == StatusGame::menu;
     if (runStarts && Modules.gameGuide == "YES") ShowGuide();

@@ -9,6 +9,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
+#include <string>
+#include <vector>
+
 namespace vt {
 
 class RunOverlay : public Component {
@@ -45,12 +48,17 @@ class RunOverlay : public Component {
   void ApplyLanguage();
   void ShowGuide();
   void ShowTaskMessages(bool running);
+  void WarmTaskMessages();
   char label_[32] = {};
   int shownPercent_ = -1;
   int shownStage_ = -1;
   int shownLanguage_ = -1;
   float clock_ = 0;
   int shownMessage_ = -1;
+  /// The canvas scale the popups' texts were laid out at; 0 before.
+  float warmScale_ = 0;
+  /// The task texts in the player's language.
+  std::vector<std::string> taskTexts_;
   StatusGame lastStatus_ = StatusGame::menu;
 };
 

@@ -2,7 +2,11 @@
 
 #include "core/modules.h"
 #include "engine/input/input.h"
+#include "engine/widgets/canvas.h"
+#include "progression/reward_popup.h"
+#include "progression/task_data.h"
 #include "runner/hero_controller.h"
+#include "ui/task_list_box.h"
 #include "world/camera_controller.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_controller.h"
@@ -10,6 +14,15 @@
 #include <cmath>
 
 namespace vt {
+
+namespace {
+// Whether an element of a shown canvas that takes the pointer lies under a screen point.
+bool PointerOnInterface(Vec2 screen) {
+  for (const Canvas* canvas : Canvas::Live())
+    if (canvas->HitTest(screen) >= 0) return true;
+  return false;
+}
+}  // namespace
 
 void RunnerInput::Reflect(FieldVisitor& v) {
   v.Field("swipeDistance", swipeDistance);
@@ -35,6 +48,9 @@ void RunnerInput::Awake() {
 void RunnerInput::BackToMenu() {
   endScheduled_ = false;
   Modules.ResetGame();
+  // The menu shows: the pages finished in the run are paid now (the main page does this once
+  // it exists).
+  TaskData::PayPendingPageRewards();
   if (auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get())) terrain->ResetTerrain();
   if (HeroController* hero = Hero()) {
     hero->transform().SetPosition({0, 0.5f, 0});
@@ -70,7 +86,12 @@ void RunnerInput::Update() {
   }
   const PointerState& p = Input::pointer();
   if (Modules.statusGame == StatusGame::menu) {
-    if (Input::GetKeyDown(Key::kSpace) || Input::GetKeyDown(Key::kReturn) || p.phase == PointerPhase::kUp) StartRun();
+    // A press on the interface (a button, a dialog) is its own, not a tap to play.
+    if (p.phase == PointerPhase::kDown) pressOnInterface_ = PointerOnInterface(p.position);
+    // An open dialog or reward takes the keys and taps.
+    if (TaskListBox::IsOpen() || CurrentRewardPopup()) return;
+    const bool tap = p.phase == PointerPhase::kUp && !pressOnInterface_;
+    if (Input::GetKeyDown(Key::kSpace) || Input::GetKeyDown(Key::kReturn) || tap) StartRun();
     return;
   }
   if (Modules.statusGame == StatusGame::over) {

@@ -1,7 +1,8 @@
 #pragma once
 // Keys and swipes for the runner, and the start and end of a run, until the main page takes
-// these over: in the menu Space, Return or a tap starts a run; in a run the arrows (or W A S D)
-// and swipes move; after a crash the run ends and the menu comes back.
+// these over: in the menu Space, Return or a tap beside the interface starts a run (not while a
+// dialog or a reward shows); in a run the arrows (or W A S D) and swipes move; after a crash
+// the run ends and the menu comes back.
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -39,6 +40,7 @@ class RunnerInput : public Component {
   bool ready_ = false;
   bool swiped_ = false;
   bool endScheduled_ = false;
+  bool pressOnInterface_ = false;
   int runsStarted_ = 0;
   CameraLink camera_;
 };

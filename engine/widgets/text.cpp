@@ -2,7 +2,9 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/gradient.h"
+#include "engine/widgets/rect_transform.h"
 
 #include <cmath>
 
@@ -11,6 +13,19 @@ namespace vt {
 namespace {
 constexpr float kUnbounded = 1e6f;
 int Pixels(float units, float scale) { return std::max(1, static_cast<int>(std::lround(units * scale))); }
+
+// The element's size in canvas units from its anchors and those of its parents; the canvas's
+// own size at the root.
+Vec2 UnitsSize(const SceneObject* o) {
+  if (!o) return {0, 0};
+  if (const auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsRoot()) return canvas->size();
+  const SceneObject* parent = o->transform().parent();
+  const auto* r = o->GetComponent<RectTransform>();
+  if (!r) return UnitsSize(parent);
+  const Vec2 span = r->anchorMax - r->anchorMin;
+  return r->sizeDelta + (span == Vec2(0, 0) ? Vec2(0, 0) : span * UnitsSize(parent));
+}
+
 }  // namespace
 
 void Text::Reflect(FieldVisitor& v) {
@@ -74,6 +89,33 @@ Vec2 Text::PreferredSize(float scale, float width) {
   return measure_.size / scale;
 }
 
+void Text::WarmUp(float scale, std::span<const std::string> samples) {
+  Font* f = ResolvedFont();
+  if (!f || scale <= 0) return;
+  const TextStyle style = StyleAt(scale, f);
+  const Vec2 box = glm::max(UnitsSize(gameObject()), Vec2(0, 0)) * scale;
+  const auto lay = [&](const std::string& sample) {
+    if (sample.empty()) return;
+    layout_.Layout(sample, style, box, true);
+    laidText_.reserve(sample.size());
+  };
+  if (samples.empty()) lay(text);
+  for (const std::string& sample : samples) lay(sample);
+  // The next draw lays the text out again, for real.
+  laidBox_ = {-1, -1};
+  WarmCharacters(style);
+}
+
+void Text::WarmCharacters(const TextStyle& laid) {
+  if (warmText.empty() || (warmed_ && warmedStyle_ == laid)) return;
+  warmed_ = true;
+  warmedStyle_ = laid;
+  TextStyle style = laid;
+  style.bestFit = false;
+  style.wrap = false;
+  warm_.Layout(warmText, style, {kUnbounded, kUnbounded}, true);
+}
+
 void Text::Emit(UiBuilder& b) {
   Font* f = ResolvedFont();
   if (!f) {
@@ -84,14 +126,7 @@ void Text::Emit(UiBuilder& b) {
   const float scale = b.scale;
   const Rect& r = b.rect;
   Relayout(layout_, laidText_, laidStyle_, laidBox_, StyleAt(scale, f), {r.width * scale, r.height * scale}, true);
-  if (!warmText.empty() && (!warmed_ || !(warmedStyle_ == laidStyle_))) {
-    warmed_ = true;
-    warmedStyle_ = laidStyle_;
-    TextStyle style = laidStyle_;
-    style.bestFit = false;
-    style.wrap = false;
-    warm_.Layout(warmText, style, {kUnbounded, kUnbounded}, true);
-  }
+  WarmCharacters(laidStyle_);
 
   // Whole screen pixels keep glyphs sharp when the element is neither rotated nor scaled.
   Vec2 snap{0, 0};

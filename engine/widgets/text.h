@@ -12,6 +12,7 @@
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/ui_enums.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,13 @@ class Text : public Graphic {
   void SetFont(std::shared_ptr<Font> f) { font = AssetRef<Font>(std::move(f)); }
   /// The font drawn with (the default face when none is set); null when no face opens.
   Font* ResolvedFont() const;
+  /// Lays each of `samples` (the text itself when there are none) out now in the element's
+  /// box, at `scale` screen pixels per canvas unit, as a draw would: the strikes best fit tries
+  /// open, the glyphs go to the atlas and the layout's buffers take room for the longest. A
+  /// text hidden until the middle of play (a popup) then draws its first frame without
+  /// allocating. Call it again when the face, the size or the scale changes; nothing without
+  /// a usable font. The box is the element's size from its anchors (layout groups aside).
+  void WarmUp(float scale, std::span<const std::string> samples = {});
   /// The size the text wants at `scale` screen pixels per unit: unwrapped width, and the
   /// height when wrapped to `width` (canvas units; 0 for no limit).
   Vec2 PreferredSize(float scale, float width = 0);
@@ -59,6 +67,8 @@ class Text : public Graphic {
 
  private:
   TextStyle StyleAt(float scale, Font* f) const;
+  /// Lays warmText out for a style, once per style.
+  void WarmCharacters(const TextStyle& style);
   bool Relayout(TextLayout& layout, std::string& laidText, TextStyle& laidStyle, Vec2& laidBox, const TextStyle& style,
                 Vec2 box, bool rasterize);
 

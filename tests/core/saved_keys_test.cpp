@@ -240,6 +240,7 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
       "indexTypeTerrain", "indexRunTerrain", "pointRunTerrain", "pointHeroTerrain", "listCodeTerrain", "newMissions",
       "newChallenge", "dataMissionsUse", "dataChallengeUse", "dataMissionsOld", "dataChallengeOld",
       "pageTask", "listTask", "countVar", "newTaskPage", "messageTask", "messageRemid", "lastMessageTask",
+      "listTaskBox", "pageTaskShow", "rewardPopup",
       // What the web service returned.
       "typeWeekReward", "lastWeek", "statusGetReward", "fbNameEnemy", "fbHighScore", "fbAvatarEnemy", "scoreTop",
       "linkIconTop", "codeCountryTop", "dataMissionsNew", "dataChallengeNew", "listTextRequire", "totalItemMissions",

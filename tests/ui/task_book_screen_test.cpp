@@ -1,0 +1,245 @@
+// The menu's task book in the game's own scene, headless and played with recorded taps and keys
+// as a player does: the button opens the dialog, a locked page stays shut, an open page lists its
+// tasks, a skip is paid and saved or refused, Escape backs out; a run's first task popup draws
+// without rasterising or allocating, and the task save waits for the run to be over.
+
+#include "app/game_session.h"
+#include "core/modules.h"
+#include "core/save_load_data.h"
+#include "engine/base/allocation_counter.h"
+#include "engine/scene/engine.h"
+#include "engine/text/atlas_packer.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/text.h"
+#include "localization/language_tables.h"
+#include "progression/reward_popup.h"
+#include "progression/task_data.h"
+#include "progression/task_messages.h"
+#include "ui/task_list_box.h"
+#include "world/create_pool_terrains.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screen points of a 540 x 960 window (canvas 480 x 853 at scale 1.125).
+constexpr const char* kTasksButton = "434 52";
+constexpr const char* kPage1 = "88 334";
+constexpr const char* kPage2 = "209 334";
+constexpr const char* kSkipRow1 = "434 221";
+constexpr const char* kSkipRow2 = "434 289";
+// The frame of the first tap: the track pieces are pooled by then.
+constexpr int kFirstTap = 420;
+
+std::string Tap(int frame, const char* point) {
+  return std::to_string(frame) + " pointer down " + point + "\n" + std::to_string(frame + 1) + " pointer up " + point +
+         "\n";
+}
+std::string Key(int frame, const char* key) {
+  return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 1) + " key up " + key + "\n";
+}
+
+class TaskBookScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vt-taskbook-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(dir);
+  }
+  void Start(const std::string& input) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "1 screen 540 960\n" << input;
+    GameSessionOptions o;
+    o.mode = DisplayMode::kHeadless;
+    o.dataDir = (dir / "data").string();
+    o.deviceId = "taskbook01";
+    o.replayPath = script.string();
+    session = std::make_unique<GameSession>(o);
+    ASSERT_TRUE(session->ok()) << session->error();
+    for (int i = 0; i < 1200 && !PoolDone(); ++i) Frames(1);
+    ASSERT_TRUE(PoolDone());
+    ASSERT_LT(frame, kFirstTap - 2) << "the pool took longer than the script allows";
+  }
+  bool PoolDone() {
+    SceneObject* p = Modules.poolTerrains.get();
+    auto* pool = p ? p->GetComponent<CreatePoolTerrains>() : nullptr;
+    return pool && pool->complete();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i, ++frame) session->Tick(1.0 / 60);
+  }
+  void FramesTo(int target) { Frames(target - frame); }
+  TaskListBox* Box() { return session->engine().FindObjectOfType<TaskListBox>(); }
+  SceneObject* Find(const std::string& path) {
+    SceneObject* root = session->engine().Find("TaskBook");
+    return root ? root->FindByPath(path) : nullptr;
+  }
+  // Row `i` of the dialog (0-based; they follow the template in order).
+  SceneObject* Row(int i) {
+    SceneObject* rows = Find("ListTaskBox/Panel/ContainTask");
+    return rows && i < rows->transform().childCount() ? rows->transform().GetChild(i) : nullptr;
+  }
+  bool SkipTakesTaps(int row) {
+    SceneObject* skip = Row(row) ? Row(row)->FindChild("Skip") : nullptr;
+    auto* button = skip ? skip->GetComponent<Button>() : nullptr;
+    return button && skip->activeInHierarchy() && button->interactable;
+  }
+  std::string RowText(int row) {
+    SceneObject* t = Row(row) ? Row(row)->FindChild("Text") : nullptr;
+    return t ? t->GetComponent<Text>()->text : "<none>";
+  }
+
+  fs::path dir;
+  std::unique_ptr<GameSession> session;
+  int frame = 0;
+};
+
+TEST_F(TaskBookScreenTest, APlayerOpensPagesSkipsATaskAndBacksOut) {
+  const int notEnoughFrames = 2 * 60;
+  Start(Tap(kFirstTap, kTasksButton) + Tap(kFirstTap + 30, kPage2) + Tap(kFirstTap + 50, kPage1) +
+        Tap(kFirstTap + 70, kSkipRow1) + Tap(kFirstTap + 90, kSkipRow2) +
+        Key(kFirstTap + 100 + notEnoughFrames, "Escape") + Key(kFirstTap + 130 + notEnoughFrames, "Escape"));
+  Modules.totalCoin = TaskData::diamondSkip + 1000;
+  ASSERT_NE(Box(), nullptr);
+  ASSERT_EQ(Box()->notEnoughTime * 60, notEnoughFrames);
+  EXPECT_TRUE(Find("ButtonTasks")->activeInHierarchy());
+  SceneObject* icons = Find("ListTaskBox/Panel/ContainIcon");
+
+  FramesTo(kFirstTap + 10);
+  ASSERT_TRUE(TaskListBox::IsOpen());
+  EXPECT_EQ(Modules.statusGame, StatusGame::menu) << "the tap opened the dialog, not a run";
+  EXPECT_FALSE(Find("ButtonTasks")->activeInHierarchy());
+  EXPECT_FALSE(Box()->rowsShown());
+  EXPECT_FALSE(icons->transform().GetChild(0)->FindChild("Lock")->activeSelf());
+  EXPECT_TRUE(icons->transform().GetChild(1)->FindChild("Lock")->activeSelf());
+
+  FramesTo(kFirstTap + 40);
+  EXPECT_FALSE(Box()->rowsShown()) << "page 2 is locked";
+  FramesTo(kFirstTap + 60);
+  ASSERT_TRUE(Box()->rowsShown());
+  EXPECT_EQ(TaskData::pageTaskShow, 0);
+  EXPECT_EQ(RowText(3), LanguageTask::taskContent[3][0]);
+  for (int row = 0; row < kTaskPageSize; ++row) EXPECT_TRUE(SkipTakesTaps(row)) << row;
+
+  FramesTo(kFirstTap + 80);
+  EXPECT_EQ(Modules.totalCoin, 1000);
+  EXPECT_EQ(TaskData::listTask[0], 1);
+  EXPECT_FALSE(SkipTakesTaps(0));
+  EXPECT_TRUE(Row(0)->FindByPath("Badge/Tick")->activeSelf());
+  EXPECT_EQ(SaveLoadData::LoadData("SaveTaskList", true), "1;0;0;0;0;0;0;0;0;0");
+  EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "1000");
+
+  FramesTo(kFirstTap + 100);
+  EXPECT_EQ(Modules.totalCoin, 1000) << "not enough diamonds: nothing paid";
+  EXPECT_EQ(TaskData::listTask[1], 0);
+  EXPECT_EQ(RowText(1), LanguageTask::taskNotEnough[0]);
+  FramesTo(kFirstTap + 95 + notEnoughFrames);
+  EXPECT_EQ(RowText(1), LanguageTask::taskContent[1][0]) << "the row's text comes back";
+
+  FramesTo(kFirstTap + 110 + notEnoughFrames);
+  EXPECT_FALSE(Box()->rowsShown()) << "Escape goes back to the pages";
+  EXPECT_TRUE(TaskListBox::IsOpen());
+  FramesTo(kFirstTap + 170 + notEnoughFrames);
+  EXPECT_FALSE(TaskListBox::IsOpen()) << "and then closes";
+  EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+  EXPECT_TRUE(Find("ButtonTasks")->activeInHierarchy());
+}
+
+// The last page's tasks cannot be skipped: its rows say so and their buttons take no tap. The
+// keys open the dialog's current page.
+TEST_F(TaskBookScreenTest, TheLastPageCannotBeSkipped) {
+  Start(Tap(kFirstTap, kTasksButton) + Key(kFirstTap + 30, "Return"));
+  TaskData::pageTask = TaskData::maxPage;
+  Modules.totalCoin = 3 * TaskData::diamondSkip;
+  FramesTo(kFirstTap + 40);
+  ASSERT_TRUE(TaskListBox::IsOpen());
+  ASSERT_TRUE(Box()->rowsShown());
+  EXPECT_EQ(TaskData::pageTaskShow, TaskData::maxPage);
+  for (int row = 0; row < kTaskPageSize; ++row) {
+    EXPECT_FALSE(SkipTakesTaps(row)) << row;
+    EXPECT_NE(RowText(row).find(LanguageTask::taskCantSkip[0]), std::string::npos) << RowText(row);
+  }
+  EXPECT_EQ(TaskData::SkipTask(TaskData::maxPage * kTaskPageSize), TaskData::SkipResult::refused);
+  EXPECT_EQ(Modules.totalCoin, 3 * TaskData::diamondSkip);
+}
+
+// Skipping the last open task of a page turns it and pays its scratch card in the menu at once:
+// the reward popup shows it, and its button closes it.
+TEST_F(TaskBookScreenTest, SkippingThePagesLastTaskPaysItsCard) {
+  Start(Tap(kFirstTap, kTasksButton) + Tap(kFirstTap + 30, kPage1) + Tap(kFirstTap + 50, kSkipRow2) +
+        Key(kFirstTap + 80, "Return"));
+  TaskData::listTask.fill(1);
+  TaskData::listTask[1] = 0;
+  Modules.totalCoin = TaskData::diamondSkip;
+  const int cards = Modules.totalScratchCard;
+  FramesTo(kFirstTap + 60);
+  EXPECT_EQ(TaskData::pageTask, 1);
+  EXPECT_EQ(Modules.totalCoin, 0);
+  EXPECT_EQ(Modules.totalScratchCard, cards + 1);
+  ASSERT_NE(CurrentRewardPopup(), nullptr);
+  EXPECT_EQ(CurrentRewardPopup()->kind, static_cast<int>(RewardKind::scratchCards));
+  EXPECT_TRUE(Modules.panelBonus->activeInHierarchy());
+  EXPECT_EQ(SaveLoadData::LoadData("SaveTaskPage", true), "1");
+  FramesTo(kFirstTap + 90);
+  EXPECT_EQ(CurrentRewardPopup(), nullptr);
+  EXPECT_FALSE(Modules.panelBonus->activeInHierarchy());
+  EXPECT_TRUE(TaskListBox::IsOpen()) << "Return closed the popup, not the dialog";
+  EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+}
+
+// A task done in the middle of a run: the frame that opens its popup and draws it rasterises no
+// glyph (nor allocates, where that is counted), and the done flag reaches the store only once
+// the run is over.
+TEST_F(TaskBookScreenTest, ATaskPopupOpensMidRunWithoutRasterisingAndSavesAfterTheRun) {
+  Start(Key(kFirstTap, "Return"));
+  Modules.gameGuide = "NO";
+  FramesTo(kFirstTap + 120);
+  ASSERT_EQ(Modules.statusGame, StatusGame::play);
+  const auto draw = [&] {
+    for (Canvas* canvas : std::vector<Canvas*>(Canvas::Live())) canvas->BuildDrawList({540, 960});
+  };
+  const auto atlasVersions = [] {
+    std::uint64_t sum = 0;
+    for (const auto& page : InterfaceAtlas().pages()) sum += page->version;
+    return sum;
+  };
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    draw();
+  }
+  const std::string saved = SaveLoadData::LoadData("SaveTaskList", true);
+  TaskData::countVar[3] = 19;
+  const std::uint64_t versions = atlasVersions();
+  const std::uint64_t before = AllocationCount();
+  TaskData::Report(TaskEvent::jump);
+  Frames(1);
+  draw();
+  const std::uint64_t made = AllocationCount() - before;
+  ASSERT_EQ(TaskMessages::messageTask, 3);
+  EXPECT_EQ(atlasVersions(), versions) << "the popup's glyphs were laid out ahead";
+  if (AllocationCountingOn()) EXPECT_EQ(made, 0u);
+  EXPECT_TRUE(TaskData::TaskSavePending());
+  EXPECT_EQ(SaveLoadData::LoadData("SaveTaskList", true), saved) << "no store write in a running frame";
+
+  Modules.statusGame = StatusGame::over;
+  Frames(1);
+  EXPECT_FALSE(TaskData::TaskSavePending());
+  EXPECT_EQ(SaveLoadData::LoadData("SaveTaskList", true), "0;0;0;1;0;0;0;0;0;0");
+}
+
+}  // namespace
+}  // namespace vt
