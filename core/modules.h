@@ -502,8 +502,10 @@ class ModulesClass : public ModulesData {
   /// (world/coin_value.cpp).
   int ValueOneCoin() const;
   /// Adds collected coins to the run, refreshes the coin text and reports them to the task book
-  /// (world/coin_value.cpp).
-  void AddCoinsEaten(int value);
+  /// (coins pulled in by a magnet feed the magnet tasks as well) (world/coin_value.cpp).
+  void AddCoinsEaten(int value, bool pulledByMagnet = false);
+  /// textCoinPlay shows coinPlayer.
+  void RefreshCoinText();
   /// A trap's coin penalty: takes coins (never below 0), reports the loss, shows the label
   /// (world/trap_penalty.cpp).
   void ExploTrapBoom(int numDeduction);

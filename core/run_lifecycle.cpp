@@ -17,6 +17,7 @@
 #include "online/daily_sets.h"
 #include "online/load_list_enemy.h"
 #include "progression/task_data.h"
+#include "world/high_items_controller.h"
 
 #include <algorithm>
 #include <climits>
@@ -98,6 +99,7 @@ void ModulesClass::ResetGame() {
   DestroyChildren(containMesItems);
 
   UpdateXPointText();
+  if (HighItemsController* airborne = HighItemsController::Find()) airborne->ResetAllItems();
 
   Hide(panelChangeSky);
   colorBGChangeMap.a = 1;
@@ -133,7 +135,8 @@ void ModulesClass::HandleGameOver() {
   CheckShowAds();
   UpdateIndexRunTerrain();
   showScorePlay = true;
-  totalCoin += coinPlayer;
+  // Saturated: a long career never wraps the bank into a debt.
+  totalCoin = coinPlayer > 0 && totalCoin > INT_MAX - coinPlayer ? INT_MAX : totalCoin + coinPlayer;
   SaveCoin();
   if (scorePlayer > totalScore) {
     totalScore = scorePlayer;

@@ -8,12 +8,15 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "runner/hero_controller.h"
+#include "world/track_clearing.h"
 
 namespace vt {
 
 void ModulesClass::RebornNow() {
   PlayAudioClipFree(audioKeyReborn, false);
   SceneObject* heroObject = mainCharacter.get();
+  // What the runner crashed into and what lies near it goes, so that the run starts again clear.
+  if (heroObject) ClearAroundRunner(heroObject->transform().position(), rangeReborn * speedGame);
   if (heroObject) heroObject->SetActive(true);
   RebornGame();
   HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;

@@ -41,4 +41,16 @@ enum class TypeItems : std::int32_t {
   endBag = 32,
 };
 
+/// The track's markers (gates, tunnel and bridge ends): a continue never clears them away.
+constexpr bool IsTrackMarker(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::nextGate:
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+    case TypeItems::startBridge:
+    case TypeItems::endBridge: return true;
+    default: return false;
+  }
+}
+
 }  // namespace vt

@@ -36,6 +36,7 @@ class ItemInformation : public Component, public ChunkPiece {
   /// For challenge letters: the letter shown and its position in the word.
   std::string valueText;
   int indexText = -1;
+  /// The item's children are hidden until it comes near (pop-in).
   bool checkShowItems = false;
   bool startNow = false;
 
@@ -43,8 +44,19 @@ class ItemInformation : public Component, public ChunkPiece {
 
   void CallStart() override;
   static void CallStartObject(const std::vector<Ref<SceneObject>>& listObject);
+  /// After a pick-up or a continue: not live, sound unplayed, rotation zero.
   void ResetItem();
   void Update() override;
+  /// A delivery point left in a chunk that goes away is not kept for a later run.
+  void OnDisable() override;
+
+ private:
+  void SwitchOff();
+  bool PopsIn() const { return typeItem == TypeItems::coin || heightItem; }
+  /// The model shown for this reuse of a mission or challenge item; false when there is none.
+  bool ChooseModel();
+  void ReplaceMesh(const SceneObject& model);
+  void PopIn(const Vec3& position);
 };
 
 }  // namespace vt

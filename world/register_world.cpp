@@ -18,6 +18,14 @@
 #include "world/barrier_information.h"
 #include "world/item_information.h"
 #include "world/trap_controller.h"
+#include "world/change_light_car.h"
+#include "world/change_light_fence.h"
+#include "world/destroy_particle.h"
+#include "world/destroy_trap.h"
+#include "world/high_items_controller.h"
+#include "world/magnet_controller.h"
+#include "world/move_to_magnet.h"
+#include "world/play_particle.h"
 
 namespace vt {
 
@@ -41,8 +49,16 @@ void RegisterWorldComponents() {
   RegisterComponent<BarrierInformation>();
   RegisterComponent<BarrierController>();
   RegisterComponent<TrapController>();
-  // Collectibles and magnets
+  RegisterComponent<DestroyTrap>();
+  RegisterComponent<ChangeLightCar>();
+  RegisterComponent<ChangeLightFence>();
+  // Collectibles, magnets and pick-up effects
   RegisterComponent<ItemInformation>();
+  RegisterComponent<HighItemsController>();
+  RegisterComponent<MagnetController>();
+  RegisterComponent<MoveToMagnet>();
+  RegisterComponent<PlayParticle>();
+  RegisterComponent<DestroyParticle>();
 }
 
 }  // namespace vt
