@@ -3,7 +3,7 @@
 #include "core/modules.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
-#include "online/board_rows.h"
+#include "online/read_board.h"
 #include "online/daily_sets.h"
 #include "online/reply_text.h"
 #include "online/service_call.h"
@@ -29,7 +29,11 @@ void LoadListEnemy::DeclareMethods(MethodTable<LoadListEnemy>& m) {
 
 void LoadListEnemy::Reflect(FieldVisitor& v) { v.Field("timeLimit", timeLimit); }
 
-void LoadListEnemy::Awake() { Modules.listResources = gameObject(); }
+void LoadListEnemy::Awake() {
+  Modules.listResources = gameObject();
+  // A player without a picture of their own shows the service's picture of their character.
+  if (Modules.fbLinkAvatar == "Null") Modules.fbLinkAvatar = Modules.linkAvatarNull + Modules.codeHeroUse + ".jpg";
+}
 
 void LoadListEnemy::Start() { StartRoutine(GetLinkStore()); }
 
@@ -104,16 +108,15 @@ Routine LoadListEnemy::PostAndLoad() {
 }
 
 Routine LoadListEnemy::GetScoreTop() {
-  ServiceReply reply;
-  co_await Ask(BoardForm(Board::top3), reply, "the week's leaders were");
-  const std::vector<BoardRow> rows = ParseBoardRows(reply.text);
-  if (!rows.empty()) PostUpdateTopper("", ApplyLeaders(rows, Modules), "");
+  BoardRead read;
+  co_await ReadBoard(Board::top3, read, timeLimit);
+  if (!read.rows.empty()) PostUpdateTopper("", ApplyLeaders(read.rows, Modules), "");
 }
 
 Routine LoadListEnemy::GetScoreCountry() {
-  ServiceReply reply;
-  co_await Ask(BoardForm(Board::country), reply, "the rivals were");
-  if (reply.ok()) FillRivals(ParseBoardRows(reply.text), Modules);
+  BoardRead read;
+  co_await ReadBoard(Board::country, read, timeLimit);
+  if (read.ok) FillRivals(read.rows, Modules);
 }
 
 Routine LoadListEnemy::GetWeekReward() {

@@ -5,6 +5,8 @@
 #include "engine/base/math.h"
 #include "engine/device/device.h"
 
+#include <iterator>
+
 namespace vt {
 
 namespace {
@@ -30,6 +32,7 @@ const BoardQuery kBoards[] = {
     {Board::gold, "Score", "500000", "1000000"},
     {Board::silver, "Score", "100000", "500000"},
 };
+static_assert(std::size(kBoards) == static_cast<std::size_t>(Board::silver) + 1);
 // The top three of the week: the leaders the weekly reward goes to.
 constexpr int kLeaders = 3;
 }  // namespace

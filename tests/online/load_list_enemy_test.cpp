@@ -9,6 +9,7 @@
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
 #include "online/load_list_enemy.h"
+#include "online/read_board.h"
 #include "tests/core/core_fixture.h"
 
 #include <httplib.h>
@@ -61,12 +62,14 @@ class LoadListEnemyTest : public CoreTest {
     reply("PostToperFW.php", [](const httplib::Request&) { return "Done"; });
     reply("GetMissions.php", [](const httplib::Request&) { return "20261223;m01;2;10;3;1000"; });
     reply("GetChallenge.php", [](const httplib::Request&) { return "20261223;c01;<b>;0;5,9"; });
+    reply("GetScoreRankFW.php", [](const httplib::Request&) { return "Gold;Null;600000;10;10;500;idG;2;FR\n"; });
     reply("ChangeLink.php", [](const httplib::Request&) { return "https://store.example/velvetrack"; });
     server.Get(kScripts + "Avatars/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
       ++avatarGets;
       if (req.matches[1] == "slow.png") std::this_thread::sleep_for(std::chrono::milliseconds(400));
       res.set_content(req.matches[1] == "slow.png" ? Png(10) : Png(20), "image/png");
     });
+    server.set_keep_alive_max_count(1);
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     Modules.SetServerHost("http://127.0.0.1:" + std::to_string(port));
@@ -130,6 +133,10 @@ TEST_F(LoadListEnemyTest, AFailedPostIsPostedAgainWithBackoffThenTheReadsLand) {
   EXPECT_EQ(toper[0], "table=WeeklyReward&idtoper=idTop%2CidTwo%2C-1");
   EXPECT_EQ(toper[1], "table=WeeklyReward&week=9&sttoper=1%2C1%2C1");
   EXPECT_EQ(Bodies("GetScoreCountryFW.php")[0], "table=useFerrowisp&limit=15&country=US&order=ScoreWeek");
+  // A player without a picture posts the service's picture of their character.
+  EXPECT_NE(Bodies("PostScoreFW.php")[0].find("&avatar=" + HttpRequest::Escape(Modules.linkAvatarNull + "001.jpg") + "&"),
+            std::string::npos)
+      << Bodies("PostScoreFW.php")[0];
 
   // The mission is taken; a challenge word without letters is not.
   EXPECT_EQ(Modules.dataMissionsUse, "20261223;m01;2;10;3;1000");
@@ -140,6 +147,20 @@ TEST_F(LoadListEnemyTest, AFailedPostIsPostedAgainWithBackoffThenTheReadsLand) {
   // Nothing more is posted once the post went through.
   TickUntil([] { return false; }, 0.5);
   EXPECT_EQ(posts, 4);
+}
+
+TEST_F(LoadListEnemyTest, ABoardReadGivesItsRowsOrSaysItFailed) {
+  BoardRead gold, dogecoin;
+  loader->StartRoutine(ReadBoard(Board::gold, gold));
+  loader->StartRoutine(ReadBoard(Board::dogecoin, dogecoin));
+  ASSERT_TRUE(TickUntil([&] { return gold.ok && !Bodies("GetScoreRankFW.php").empty(); }));
+  ASSERT_EQ(gold.rows.size(), 1u);
+  EXPECT_EQ(gold.rows[0].best, 600000);
+  EXPECT_EQ(Bodies("GetScoreRankFW.php")[0], "table=useFerrowisp&limit=15&order=Score&minScore=500000&maxScore=1000000");
+  // The stand-in has no dogecoin board: a 404 is a failed read with no rows.
+  TickUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(dogecoin.ok);
+  EXPECT_TRUE(dogecoin.rows.empty());
 }
 
 TEST_F(LoadListEnemyTest, RunStartsKeepOneChainOfPosts) {
