@@ -1,22 +1,28 @@
 // The track content: every chunk template, the world prefabs, the track models and the skies
 // load without errors, the track keeps its rules (world/track_rules.h), and what the runner
 // meets holds up when sampled with rays: ground under the runner that tells the right lane count,
-// chunks that join level and equally wide, tunnels and bridges that open and close, clear lanes
-// and crossroads that turn both ways.
+// chunks that join level and equally wide, tunnels and bridges that open and close, lanes clear
+// of everything but the obstacles, obstacles and coins built as the runner and the chunk reset
+// read them, and crossroads that turn both ways.
 
 #include "core/modules.h"
 #include "engine/anim/animation_system.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/base/paths.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/model_format.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sky_material.h"
 #include "engine/scene/data_loader.h"
 #include "tests/engine/engine_fixture.h"
 #include "world/create_pool_terrains.h"
+#include "world/barrier_controller.h"
+#include "world/barrier_information.h"
 #include "world/crossroads.h"
+#include "world/item_information.h"
 #include "world/register_world.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
@@ -62,6 +68,20 @@ struct ChunkFacts {
   std::vector<std::string> markers;
 };
 
+/// Obstacles and collectibles stand in the lanes on purpose: the lanes must be clear of the rest.
+bool IsTrackPiece(const SceneObject* o) {
+  return o && (o->GetComponentInParent<BarrierController>() || o->GetComponentInParent<ItemInformation>());
+}
+
+/// The first solid that is neither ground nor an obstacle along the ray.
+const SceneObject* FirstFixedSolid(const Vec3& from, const Vec3& dir, float length, int terrain) {
+  std::vector<RaycastHit> hits;
+  Physics::RaycastAll(hits, from, dir, length, Layers::kAll, false);
+  for (const RaycastHit& h : hits)
+    if (h.layer() != terrain && !IsTrackPiece(h.gameObject)) return h.gameObject;
+  return nullptr;
+}
+
 std::string Describe(const Profile& p) {
   return std::to_string(p.lanes) + " lanes at y " + std::to_string(p.height);
 }
@@ -74,6 +94,8 @@ class TrackContentTest : public EngineTest {
     RegisterPhysicsComponents();
     RegisterWorldComponents();
     RegisterAnimationComponents();
+    // Trains name their horn; the bank is made once and published again for every test.
+    RegisterSoundBank();
     std::string error;
     package = TerrainPackage::FromFolder(AssetPath("chunks"), error);
     ASSERT_TRUE(package) << error;
@@ -158,9 +180,8 @@ class TrackContentTest : public EngineTest {
         EXPECT_TRUE(hit) << name << ": no ground under lane x " << x << " at z " << z;
         // Every lane the runner may pick is reachable from the middle one.
         if (x == 0) continue;
-        auto wall = Physics::Raycast({0, 1.2f, z}, {x > 0 ? 1.0f : -1.0f, 0, 0}, std::fabs(x), Layers::kAll, false);
-        EXPECT_FALSE(wall && wall->layer() != terrain)
-            << name << ": " << lanes << " lanes at z " << z << ", but " << wall->gameObject->name() << " walls off lane x " << x;
+        const SceneObject* wall = FirstFixedSolid({0, 1.2f, z}, {x > 0 ? 1.0f : -1.0f, 0, 0}, std::fabs(x), terrain);
+        EXPECT_FALSE(wall) << name << ": " << lanes << " lanes at z " << z << ", but " << wall->name() << " walls off lane x " << x;
       }
     }
     const float edge = half - kSampleStep / 2;
@@ -250,18 +271,28 @@ TEST_F(TrackContentTest, EveryTemplatePrefabModelAndSkyLoadsWithoutErrors) {
   EXPECT_TRUE(controller->fakeFogWater);
 
   int models = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(AssetPath("models/track"))) {
-    Json model;
-    std::string error;
-    ASSERT_TRUE(ReadJsonFile(entry.path().string(), model, error)) << error;
-    std::vector<std::string> errors;
-    auto mesh = BuildModelMesh(model, entry.path().filename().string(), errors);
-    EXPECT_THAT(errors, ::testing::IsEmpty()) << entry.path().filename();
-    EXPECT_TRUE(mesh && !mesh->indices.empty()) << entry.path().filename();
-    ++models;
+  for (const char* folder : {"models/track", "models/obstacles", "models/items"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(AssetPath(folder))) {
+      Json model;
+      std::string error;
+      ASSERT_TRUE(ReadJsonFile(entry.path().string(), model, error)) << error;
+      std::vector<std::string> errors;
+      auto mesh = BuildModelMesh(model, entry.path().filename().string(), errors);
+      EXPECT_THAT(errors, ::testing::IsEmpty()) << entry.path().filename();
+      EXPECT_TRUE(mesh && !mesh->indices.empty()) << entry.path().filename();
+      ++models;
+    }
   }
   EXPECT_GT(models, 0);
   for (const char* sky : {"sky_normal", "sky_bonus", "sky_temple"}) EXPECT_TRUE(LoadSkyMaterialAsset(sky)) << sky;
+
+  // Obstacles and pick-ups also stand alone, as a chunk's node names them.
+  for (const char* folder : {"obstacles", "items"})
+    for (const auto& entry : std::filesystem::directory_iterator(AssetPath(std::string("prefabs/") + folder))) {
+      LoadReport one;
+      EXPECT_TRUE(BuildPrefab(std::string(folder) + "/" + entry.path().stem().string(), one)) << entry.path();
+      EXPECT_TRUE(one.ok()) << one.Summary();
+    }
 }
 
 TEST_F(TrackContentTest, TheTrackKeepsItsRules) {
@@ -323,21 +354,143 @@ TEST_F(TrackContentTest, TunnelsAndBridgesOpenAndCloseAlongEveryScene) {
   }
 }
 
-TEST_F(TrackContentTest, LanesAreClearOfSolidsExceptWhereTheyEnd) {
+TEST_F(TrackContentTest, LanesAreClearOfEverythingButObstaclesExceptWhereTheyEnd) {
   ForEachTemplate([&](const std::string& name, SceneObject&, TerrainInformation& info) {
     const float half = info.lengthTerrain / 2;
     const int startLanes = LanesAt(name, -half + 0.25f);
     const std::vector<float> endXs = LaneXs(LanesAt(name, half - 0.25f));
     for (float x : LaneXs(startLanes)) {
-      // At the runner's chest height, solids that are not ground (ramps and decks are) are
-      // obstacles; only a lane that ends may meet one, and that is its buffer stop.
-      auto hit = Physics::Raycast({x, 1.2f, -half + 0.1f}, {0, 0, 1}, info.lengthTerrain - 0.2f, Layers::kAll, false);
-      if (!hit || hit->layer() == terrain) continue;
+      // At the runner's chest height, solids that are neither ground (ramps and decks are) nor
+      // obstacles are in the way; only a lane that ends may meet one, and that is its buffer stop.
+      const SceneObject* hit = FirstFixedSolid({x, 1.2f, -half + 0.1f}, {0, 0, 1}, info.lengthTerrain - 0.2f, terrain);
+      if (!hit) continue;
       const bool laneEnds = std::find(endXs.begin(), endXs.end(), x) == endXs.end();
-      EXPECT_TRUE(laneEnds && hit->gameObject->name().starts_with("BufferStop"))
-          << name << ": lane x " << x << " runs into " << hit->gameObject->name() << " at z " << hit->point.z;
+      EXPECT_TRUE(laneEnds && hit->name().starts_with("BufferStop")) << name << ": lane x " << x << " runs into " << hit->name();
     }
   });
+}
+
+TEST_F(TrackContentTest, ObstaclesAreBuiltAsTheRunnerReadsThem) {
+  const int barrier = Layers::NameToLayer("MCG-Barrier");
+  const std::set<std::string> rootTags{"Barrier", "GroundTrain", "MonoTrain"};
+  int obstacles = 0;
+  ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation&) {
+    std::vector<BarrierInformation*> parts;
+    chunk.GetComponentsInChildren<BarrierInformation>(parts, true);
+    for (BarrierInformation* bi : parts) {
+      const SceneObject& o = *bi->gameObject();
+      const std::string where = name + ": " + o.Path();
+      auto* c = o.GetComponent<Collider>();
+      EXPECT_TRUE(c && !c->isTrigger()) << where << " needs a solid collider";
+      if (o.name().starts_with("Wall")) {
+        // The track's walls: side hits, and never cleared on a revival.
+        EXPECT_TRUE(bi->neverDestroy) << where;
+        EXPECT_EQ(bi->isWallLeft, o.transform().position().x < 0) << where;
+        EXPECT_EQ(bi->isWallRight, o.transform().position().x > 0) << where;
+        continue;
+      }
+      if (!IsTrackPiece(&o)) continue;
+      ++obstacles;
+      // Parts to stand on (roofs, ramps) are ground that never kills from below; the rest are obstacles.
+      if (o.layer() == terrain) EXPECT_EQ(bi->typeBarrier, TypeBarrier::neverFall) << where;
+      else EXPECT_EQ(o.layer(), barrier) << where << " is on neither MCG-Barrier nor MCG-Terrain";
+      SceneObject* root = bi->parentBarrier.get();
+      auto* controller = root ? root->GetComponent<BarrierController>() : nullptr;
+      ASSERT_TRUE(controller) << where << ": its parentBarrier is no obstacle";
+      EXPECT_TRUE(rootTags.count(root->tag())) << where << ": the obstacle is tagged " << root->tag();
+      // The obstacle's length covers its parts, so that it is removed only once they are all behind.
+      const Bounds b = c->bounds();
+      const float rootZ = root->transform().position().z;
+      EXPECT_LE(std::max(b.max.z - rootZ, rootZ - b.min.z), controller->lengthBarrier / 2 + 0.6f)
+          << where << " reaches past the obstacle's length " << controller->lengthBarrier;
+    }
+  });
+  EXPECT_GT(obstacles, 0);
+}
+
+TEST_F(TrackContentTest, EveryObstacleCoinAndPickUpCanShowAndCoinsPopIn) {
+  ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation& info) {
+    // What the chunk's reset shows, and what those pieces start with them or in their place.
+    std::set<const SceneObject*> reached;
+    std::vector<SceneObject*> todo;
+    auto reach = [&](SceneObject* o) {
+      if (o && reached.insert(o).second) todo.push_back(o);
+    };
+    if (SceneObject* d = info.containDisplays.get())
+      for (SceneObject* c : d->transform().children()) reach(c);
+    if (SceneObject* d = info.coinDisplays.get())
+      for (SceneObject* row : d->transform().children())
+        for (SceneObject* c : row->transform().children()) reach(c);
+    bool varies = false;
+    while (!todo.empty()) {
+      SceneObject* o = todo.back();
+      todo.pop_back();
+      const std::vector<Ref<SceneObject>>* lists[2] = {nullptr, nullptr};
+      if (auto* bc = o->GetComponent<BarrierController>()) {
+        lists[0] = &bc->objectMore, lists[1] = &bc->objectOther;
+        varies |= bc->percentShow < 100 && !bc->objectOther.empty();
+      } else if (auto* item = o->GetComponent<ItemInformation>()) {
+        lists[0] = &item->objectMore, lists[1] = &item->objectOther;
+      } else {
+        // A group: its children are started as collectibles.
+        for (SceneObject* c : o->transform().children()) reach(c);
+      }
+      for (auto* list : lists)
+        if (list)
+          for (const Ref<SceneObject>& r : *list) {
+            EXPECT_TRUE(r.get()) << name << ": " << o->Path() << " starts a missing object";
+            reach(r.get());
+          }
+    }
+    if (SceneObject* d = info.containInsteads.get())
+      for (SceneObject* c : d->transform().children())
+        EXPECT_TRUE(reached.count(c)) << name << ": " << c->Path() << " is hidden on reuse and nothing ever shows it";
+    if (SceneObject* d = info.coinInsteads.get())
+      for (SceneObject* row : d->transform().children())
+        for (SceneObject* c : row->transform().children())
+          EXPECT_TRUE(reached.count(c)) << name << ": " << c->Path() << " is hidden on reuse and nothing ever shows it";
+    EXPECT_TRUE(varies) << name << " plays the same on every reuse";
+
+    std::vector<ItemInformation*> items;
+    chunk.GetComponentsInChildren<ItemInformation>(items, true);
+    int coins = 0;
+    for (ItemInformation* item : items) {
+      const SceneObject& o = *item->gameObject();
+      auto* c = o.GetComponent<Collider>();
+      EXPECT_TRUE(c && c->isTrigger()) << name << ": " << o.Path() << " needs a trigger";
+      if (item->typeItem != TypeItems::coin) continue;
+      ++coins;
+      // The pop-in hides a coin's children until it comes near: the model is the first of them.
+      const auto& kids = o.transform().children();
+      EXPECT_TRUE(!kids.empty() && kids.front()->GetComponent<MeshRenderer>()) << name << ": " << o.Path();
+    }
+    EXPECT_GT(coins, 0) << name << " has no coins";
+  });
+}
+
+TEST_F(TrackContentTest, RollingTrainsHaveTheirLaneToThemselves) {
+  int trains = 0;
+  ForEachTemplate([&](const std::string& name, SceneObject& chunk, TerrainInformation&) {
+    std::vector<BarrierController*> controllers;
+    chunk.GetComponentsInChildren<BarrierController>(controllers, true);
+    std::vector<BarrierInformation*> parts;
+    chunk.GetComponentsInChildren<BarrierInformation>(parts, true);
+    for (BarrierController* train : controllers) {
+      if (train->speedMove >= 0) continue;
+      ++trains;
+      const Vec3 t = train->gameObject()->transform().position();
+      // It drives through anything in its lane between it and the start of the chunk, in
+      // every variant of the chunk.
+      for (BarrierInformation* bi : parts) {
+        const SceneObject* o = bi->gameObject();
+        if (bi->parentBarrier.get() == train->gameObject() || bi->IsWall() || !IsTrackPiece(o)) continue;
+        const Vec3 p = o->transform().position();
+        EXPECT_FALSE(std::fabs(p.x - t.x) < 2.5f && p.z < t.z)
+            << name << ": " << o->Path() << " stands in the lane of the rolling train " << train->gameObject()->Path();
+      }
+    }
+  });
+  EXPECT_GT(trains, 0);
 }
 
 TEST_F(TrackContentTest, CrossroadsTurnBothWaysOntoGroundAhead) {
@@ -364,9 +517,8 @@ TEST_F(TrackContentTest, CrossroadsTurnBothWaysOntoGroundAhead) {
         for (float x : LaneXs(3)) EXPECT_TRUE(GroundBelow(x, z)) << name << ": yaw " << yaw << ", lane x " << x << ", z " << z;
       }
       for (float x : LaneXs(3)) {
-        auto hit = Physics::Raycast({x, 1.2f, 0}, {0, 0, 1}, info.lengthTerrain / 2, Layers::kAll, false);
-        EXPECT_FALSE(hit && hit->layer() != terrain)
-            << name << ": after turning to yaw " << yaw << " lane x " << x << " runs into " << hit->gameObject->name();
+        const SceneObject* hit = FirstFixedSolid({x, 1.2f, 0}, {0, 0, 1}, info.lengthTerrain / 2, terrain);
+        EXPECT_FALSE(hit) << name << ": after turning to yaw " << yaw << " lane x " << x << " runs into " << hit->name();
       }
     }
   });
