@@ -8,6 +8,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
+#include "online/button_like.h"
 #include "online/load_list_enemy.h"
 #include "online/read_board.h"
 #include "tests/core/core_fixture.h"
@@ -62,6 +63,8 @@ class LoadListEnemyTest : public CoreTest {
     reply("PostToperFW.php", [](const httplib::Request&) { return "Done"; });
     reply("GetMissions.php", [](const httplib::Request&) { return "20261223;m01;2;10;3;1000"; });
     reply("GetChallenge.php", [](const httplib::Request&) { return "20261223;c01;<b>;0;5,9"; });
+    reply("PostLikeFW.php", [](const httplib::Request&) { return "Done"; });
+    reply("PostDCScoreFW.php", [](const httplib::Request&) { return "Done"; });
     reply("GetScoreRankFW.php", [](const httplib::Request&) { return "Gold;Null;600000;10;10;500;idG;2;FR\n"; });
     reply("ChangeLink.php", [](const httplib::Request&) { return "https://store.example/velvetrack"; });
     server.Get(kScripts + "Avatars/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -161,6 +164,62 @@ TEST_F(LoadListEnemyTest, ABoardReadGivesItsRowsOrSaysItFailed) {
   TickUntil([] { return false; }, 0.3);
   EXPECT_FALSE(dogecoin.ok);
   EXPECT_TRUE(dogecoin.rows.empty());
+}
+
+TEST_F(LoadListEnemyTest, TheEndOfARunPostsOnlyANewBestSinceStart) {
+  const struct {
+    bool dogecoin;
+    float score;
+    const char* script;  // nullptr: nothing posted
+  } runs[] = {{false, 300, "PostScoreFW.php"}, {false, 300, nullptr}, {false, 200, nullptr},
+              {true, 250, "PostDCScoreFW.php"}, {true, 250, nullptr},  {false, 301, "PostScoreFW.php"}};
+  std::size_t expected = 0;
+  for (const auto& run : runs) {
+    Modules.playDogecoinMode = run.dogecoin;
+    Modules.scorePlayer = run.score;
+    loader->UpdateScoreNow();
+    if (run.script) ++expected;
+    ASSERT_TRUE(TickUntil([&] { return Bodies("PostScoreFW.php").size() + Bodies("PostDCScoreFW.php").size() == expected; }));
+    TickUntil([] { return false; }, 0.1);
+    EXPECT_EQ(Bodies("PostScoreFW.php").size() + Bodies("PostDCScoreFW.php").size(), expected) << run.score;
+  }
+  EXPECT_EQ(Modules.totalScoreWeek, 301);
+  EXPECT_EQ(Modules.totalScoreDoge, 250);
+  EXPECT_NE(Bodies("PostDCScoreFW.php")[0].find("&scoreDoge=250&"), std::string::npos) << Bodies("PostDCScoreFW.php")[0];
+  EXPECT_NE(Bodies("PostScoreFW.php")[1].find("&scoreWeek=301&"), std::string::npos) << Bodies("PostScoreFW.php")[1];
+}
+
+TEST_F(LoadListEnemyTest, ALikeTogglesAndTheHundredAndFirstPushesTheOldestOut) {
+  auto* count = engine.CreateObject("Count")->AddComponent<Text>();
+  auto* like = engine.CreateObject("Like")->AddComponent<ButtonLike>();
+  like->textLike = count;
+  like->SetValue("4");
+  like->ButtonLikeClick();
+  EXPECT_EQ(count->text, "4") << "a row without a record";
+  EXPECT_TRUE(Modules.listIDLike.empty());
+
+  for (int i = 0; i < 100; ++i) Modules.listIDLike.push_back("old" + std::to_string(i));
+  like->idLike = "rowA";
+  like->ButtonLikeClick();
+  EXPECT_EQ(count->text, "5");
+  EXPECT_EQ(Modules.listIDLike.size(), ButtonLike::kMaxLikes);
+  EXPECT_EQ(Modules.listIDLike.front(), "old1");
+  EXPECT_EQ(Modules.listIDLike.back(), "rowA");
+  like->ButtonLikeClick();
+  EXPECT_EQ(count->text, "4");
+  EXPECT_EQ(like->status, "rem");
+  Restart();
+  EXPECT_EQ(Modules.listIDLike.size(), ButtonLike::kMaxLikes - 1) << "saved at each click";
+  ASSERT_TRUE(TickUntil([&] { return Bodies("PostLikeFW.php").size() == 2; }));
+  EXPECT_EQ(Bodies("PostLikeFW.php")[0], "table=useFerrowisp&id=rowA&like=add");
+  EXPECT_EQ(Bodies("PostLikeFW.php")[1], "table=useFerrowisp&id=rowA&like=rem");
+
+  // A liked row whose shown count is already 0 keeps its like.
+  Modules.listIDLike = {"rowA"};
+  like->SetValue("0");
+  like->ButtonLikeClick();
+  EXPECT_EQ(Modules.listIDLike, (std::vector<std::string>{"rowA"}));
+  EXPECT_EQ(count->text, "0");
 }
 
 TEST_F(LoadListEnemyTest, RunStartsKeepOneChainOfPosts) {
