@@ -13,6 +13,7 @@
 #include "ui/language_text.h"
 #include "world/create_pool_terrains.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -95,13 +96,34 @@ void RunOverlay::ApplyLanguage() {
 // The popups are hidden until a task is done in the middle of a run: their texts are laid out
 // ahead, at the screen's scale, so that the frame that opens one draws it without allocating.
 void RunOverlay::WarmTaskMessages() {
-  const Canvas* canvas = GetComponent<Canvas>();
+  Canvas* canvas = GetComponent<Canvas>();
   const float scale = canvas ? canvas->scale() : 0;
   if (scale <= 0 || scale == warmScale_) return;
   warmScale_ = scale;
   if (Text* t = ChildText(messageBox, "TextMessage")) t->WarmUp(scale);
-  for (Text* t : {ChildText(messageBox, "TextDetails"), ChildText(messageRemid, "TextRemid")})
+  Text* details[] = {ChildText(messageBox, "TextDetails"), ChildText(messageRemid, "TextRemid")};
+  for (Text* t : details)
     if (t) t->WarmUp(scale, taskTexts_);
+  // Both drawn once, shown with the longest task, so that the canvas's draw list has room for a
+  // popup before one opens; then back as they were.
+  const auto longest = std::max_element(taskTexts_.begin(), taskTexts_.end(),
+                                        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  if (longest == taskTexts_.end()) return;
+  const bool boxShown = messageBox && messageBox.get()->activeSelf();
+  const bool remidShown = messageRemid && messageRemid.get()->activeSelf();
+  std::string shown[2];
+  for (int i = 0; i < 2; ++i)
+    if (details[i]) {
+      shown[i] = details[i]->text;
+      details[i]->SetText(*longest);
+    }
+  SetActive(messageBox, true);
+  SetActive(messageRemid, true);
+  canvas->BuildDrawList(canvas->size() * scale);
+  SetActive(messageBox, boxShown);
+  SetActive(messageRemid, remidShown);
+  for (int i = 0; i < 2; ++i)
+    if (details[i]) details[i]->SetText(shown[i]);
 }
 
 // The task popups while this screen shows the run; the main page shows them once it exists.

@@ -21,10 +21,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own interface (its headers do not come with the compiler here).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                          void (*free_hook)(const volatile void*));
+extern "C" void __sanitizer_print_stack_trace();
+#endif
 
 namespace vt {
 namespace {
@@ -106,6 +116,45 @@ class TaskBookScreenTest : public ::testing::Test {
   fs::path dir;
   std::unique_ptr<GameSession> session;
   int frame = 0;
+};
+
+// Heap allocations this thread makes between Arm() and Made(): the engine's counter, or in the
+// sanitizer build (whose allocator is not ours) the sanitizer's allocation hook.
+class FrameAllocations {
+ public:
+  FrameAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+    counting_ = installed;
+#else
+    counting_ = AllocationCountingOn();
+#endif
+  }
+  bool counting() const { return counting_; }
+  void Arm() {
+    owner_ = std::this_thread::get_id();
+    hooked_ = 0;
+    armed_ = true;
+    start_ = AllocationCount();
+  }
+  std::uint64_t Made() {
+    armed_ = false;
+    return AllocationCount() - start_ + hooked_;
+  }
+
+ private:
+  static void OnMalloc(const volatile void*, std::size_t) {
+    if (!armed_ || std::this_thread::get_id() != owner_) return;
+    ++hooked_;
+    // VT_TRACE_ALLOCATIONS=1 prints where each one comes from.
+    if (std::getenv("VT_TRACE_ALLOCATIONS")) __sanitizer_print_stack_trace();
+  }
+  static void OnFree(const volatile void*) {}
+  static inline std::atomic<bool> armed_{false};
+  static inline std::thread::id owner_;
+  static inline std::uint64_t hooked_ = 0;
+  std::uint64_t start_ = 0;
+  bool counting_ = false;
 };
 
 TEST_F(TaskBookScreenTest, APlayerOpensPagesSkipsATaskAndBacksOut) {
@@ -210,7 +259,7 @@ TEST_F(TaskBookScreenTest, ATaskPopupOpensMidRunWithoutRasterisingAndSavesAfterT
   FramesTo(kFirstTap + 120);
   ASSERT_EQ(Modules.statusGame, StatusGame::play);
   const auto draw = [&] {
-    for (Canvas* canvas : std::vector<Canvas*>(Canvas::Live())) canvas->BuildDrawList({540, 960});
+    for (Canvas* canvas : Canvas::Live()) canvas->BuildDrawList({540, 960});
   };
   const auto atlasVersions = [] {
     std::uint64_t sum = 0;
@@ -224,14 +273,15 @@ TEST_F(TaskBookScreenTest, ATaskPopupOpensMidRunWithoutRasterisingAndSavesAfterT
   const std::string saved = SaveLoadData::LoadData("SaveTaskList", true);
   TaskData::countVar[3] = 19;
   const std::uint64_t versions = atlasVersions();
-  const std::uint64_t before = AllocationCount();
+  FrameAllocations allocations;
+  allocations.Arm();
   TaskData::Report(TaskEvent::jump);
   Frames(1);
   draw();
-  const std::uint64_t made = AllocationCount() - before;
+  const std::uint64_t made = allocations.Made();
   ASSERT_EQ(TaskMessages::messageTask, 3);
   EXPECT_EQ(atlasVersions(), versions) << "the popup's glyphs were laid out ahead";
-  if (AllocationCountingOn()) EXPECT_EQ(made, 0u);
+  if (allocations.counting()) EXPECT_EQ(made, 0u);
   EXPECT_TRUE(TaskData::TaskSavePending());
   EXPECT_EQ(SaveLoadData::LoadData("SaveTaskList", true), saved) << "no store write in a running frame";
 
