@@ -52,10 +52,12 @@ class OnlineRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  /// The recorded minute, then half a minute without input: the run ends on the track, which
+  /// posts its score, and the menu that follows reads the boards again.
   nlohmann::json Play(const std::string& server, const std::string& name) {
     const fs::path dump = dir / (name + ".json");
     const GameResult r = app_test::RunGame("--headless --seed 1 --device-id 5c0ffee5 --input " + replay.string() +
-                                              " --seconds 60 --server " + server + " --data-dir " +
+                                              " --seconds 90 --server " + server + " --data-dir " +
                                               (dir / name).string() + " --dump-state " + dump.string(),
                                           kEnglish);
     EXPECT_EQ(r.status, 0) << r.output;
