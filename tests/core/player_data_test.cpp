@@ -1,8 +1,10 @@
 // The start-up load and the saves of the player data.
 
 #include "localization/language_tables.h"
+#include "progression/task_data.h"
 #include "tests/core/core_fixture.h"
 
+#include <array>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -193,8 +195,17 @@ TEST_F(PlayerDataTest, TimeStampsThatNameNoDateReadAsNow) {
   EXPECT_EQ(missing.second, 5) << "a missing part takes the current time";
 }
 
-// Writer processes save a rising coin total and report every save that returned; they are
-// killed at random moments. No acknowledged total is ever lost and the store always loads.
+// The task book's page and done flags a writer saves for its count `v`.
+int TaskPageFor(int v) { return v % kTaskPageCount; }
+std::array<int, kTaskPageSize> TaskFlagsFor(int v) {
+  std::array<int, kTaskPageSize> flags{};
+  for (int i = 0; i < kTaskPageSize; ++i) flags[i] = (v >> i) & 1;
+  return flags;
+}
+
+// Writer processes save a rising coin total (with a hero list and the task book's page and
+// flags that follow it) and report every save that returned; they are killed at random
+// moments. No acknowledged value is ever lost and the store always loads.
 TEST_F(PlayerDataTest, KilledGamesNeverLoseAReturnedSave) {
   std::mt19937 rng(2026);
   int acknowledged = 0;
@@ -207,6 +218,10 @@ TEST_F(PlayerDataTest, KilledGamesNeverLoseAReturnedSave) {
       ::close(fds[0]);
       Restart();
       for (;;) {
+        // The task book first: it always holds the saved total or the next one.
+        TaskData::pageTask = TaskPageFor(Modules.totalCoin + 1);
+        TaskData::listTask = TaskFlagsFor(Modules.totalCoin + 1);
+        TaskData::SaveTaskData();
         Modules.totalCoin += 1;
         Modules.SaveCoin();
         Modules.listHeroUnlock = {"001", std::to_string(Modules.totalCoin)};
@@ -225,6 +240,12 @@ TEST_F(PlayerDataTest, KilledGamesNeverLoseAReturnedSave) {
     Restart();
     EXPECT_GE(Modules.totalCoin, acknowledged) << "trial " << trial;
     EXPECT_LE(Modules.totalCoin, acknowledged + 1);
+    // Each task key holds the total's save or the one after it, never a torn or lost one.
+    const int total = Modules.totalCoin;
+    EXPECT_TRUE(TaskData::pageTask == TaskPageFor(total) || TaskData::pageTask == TaskPageFor(total + 1))
+        << "trial " << trial << ": page " << TaskData::pageTask << " with " << total;
+    EXPECT_TRUE(TaskData::listTask == TaskFlagsFor(total) || TaskData::listTask == TaskFlagsFor(total + 1))
+        << "trial " << trial << " with " << total;
     acknowledged = Modules.totalCoin;
   }
   EXPECT_GT(acknowledged, 0);
