@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 constexpr auto kTick = 20ms;
 constexpr int kEventsPerWait = 256;
 constexpr size_t kReadChunk = 16384;
+constexpr int kReadsPerEvent = 4;
 // After the last reply of a connection its client gets this long to close before we do; closing
 // with its unread bytes still queued would reset the connection and could lose the reply.
 constexpr auto kCloseGrace = 500ms;
@@ -32,17 +33,13 @@ constexpr rlim_t kReservedFiles = 256;
 constexpr size_t kMinConnections = 16;
 // The id of the wake-up descriptor in the event set; connections count from 1.
 constexpr uint64_t kWakeId = 0;
+constexpr uint32_t kReadEvents = EPOLLIN | EPOLLRDHUP;
 
 constexpr std::string_view kBadRequest =
     "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 constexpr std::string_view kInternalError =
     "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
-size_t ConnectionCap() {
-  rlimit files{};
-  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 65536;
-  return std::max<size_t>(kMinConnections, files.rlim_cur > kReservedFiles ? files.rlim_cur - kReservedFiles : 0);
-}
 
 std::string AddressText(const sockaddr_storage& address, socklen_t length, int& port) {
   char host[NI_MAXHOST] = "";
@@ -57,6 +54,31 @@ std::string AddressText(const sockaddr_storage& address, socklen_t length, int& 
 }
 
 }  // namespace
+
+bool AddressSlots::Take(const std::string& address) {
+  if (perAddress_ <= 0) return true;
+  std::lock_guard lock(mutex_);
+  int& open = open_[address];
+  if (open >= perAddress_) return false;
+  ++open;
+  return true;
+}
+
+void AddressSlots::Release(const std::string& address) {
+  if (perAddress_ <= 0) return;
+  std::lock_guard lock(mutex_);
+  const auto found = open_.find(address);
+  if (found != open_.end() && --found->second <= 0) open_.erase(found);
+}
+
+size_t ConnectionLoop::OpenFileShare(size_t loops) {
+  rlimit files{};
+  size_t total = 65536;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+    total = files.rlim_cur > kReservedFiles ? files.rlim_cur - kReservedFiles : 0;
+  }
+  return std::max<size_t>(kMinConnections, total / std::max<size_t>(1, loops));
+}
 
 struct ConnectionLoop::Connection {
   enum class State { Reading, Serving, Writing, Closing };
@@ -73,7 +95,9 @@ struct ConnectionLoop::Connection {
   bool closeAfter = false;
   // The client closed its side after its last request.
   bool ended = false;
-  bool watched = true;
+  // The events the socket is armed for; each arming reports once (EPOLLONESHOT), so a socket
+  // whose request is being served, or whose event is being handled, is armed for none.
+  uint32_t armed = 0;
   size_t served = 0;
   Clock::time_point deadline;
   Clock::time_point idleSince;
@@ -81,8 +105,13 @@ struct ConnectionLoop::Connection {
   bool Idle() const { return state == State::Reading && served > 0 && in.empty(); }
 };
 
-ConnectionLoop::ConnectionLoop(const ConnectionLoopDef& def, Serve serve, Overloaded overloaded)
-    : def_(def), serve_(std::move(serve)), overloaded_(std::move(overloaded)), maxConnections_(ConnectionCap()) {
+ConnectionLoop::ConnectionLoop(const ConnectionLoopDef& def, AddressSlots& addresses, Serve serve,
+                               Overloaded overloaded)
+    : def_(def),
+      addresses_(addresses),
+      serve_(std::move(serve)),
+      overloaded_(std::move(overloaded)),
+      maxConnections_(def.maxConnections > 0 ? def.maxConnections : OpenFileShare(1)) {
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event event{};
@@ -229,9 +258,7 @@ void ConnectionLoop::Open(int fd) {
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
     c->local = AddressText(address, length, c->localPort);
   }
-  const bool overAddress = def_.perAddress > 0 && connectionsByAddress_[c->peer] >= def_.perAddress;
-  if (connectionsByAddress_[c->peer] == 0) connectionsByAddress_.erase(c->peer);
-  if (stopping || overAddress || (connections_.size() >= maxConnections_ && !EvictIdle())) {
+  if (stopping || (connections_.size() >= maxConnections_ && !EvictIdle()) || !addresses_.Take(c->peer)) {
     ::close(fd);
     return;
   }
@@ -240,13 +267,14 @@ void ConnectionLoop::Open(int fd) {
   c->fd = fd;
   c->deadline = Clock::now() + def_.requestDeadline;
   epoll_event event{};
-  event.events = EPOLLIN | EPOLLRDHUP;
+  event.events = kReadEvents | EPOLLONESHOT;
   event.data.u64 = c->id;
   if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+    addresses_.Release(c->peer);
     ::close(fd);
     return;
   }
-  ++connectionsByAddress_[c->peer];
+  c->armed = kReadEvents;
   connections_.emplace(c->id, std::move(c));
 }
 
@@ -264,6 +292,7 @@ void ConnectionLoop::OnEvent(uint64_t id, uint32_t events) {
   const auto found = connections_.find(id);
   if (found == connections_.end()) return;
   Connection& c = *found->second;
+  c.armed = 0;
   if (c.state == Connection::State::Writing) {
     if (events & (EPOLLERR | EPOLLHUP)) {
       Close(id);
@@ -278,18 +307,20 @@ void ConnectionLoop::OnEvent(uint64_t id, uint32_t events) {
 void ConnectionLoop::Read(Connection& c) {
   const bool wasEmpty = c.in.empty();
   char chunk[kReadChunk];
-  while (true) {
+  // A client that keeps the socket full gets its turn again at the next arming.
+  for (int reads = 0; reads < kReadsPerEvent; ++reads) {
     const ssize_t received = ::recv(c.fd, chunk, sizeof chunk, 0);
     if (received > 0) {
       // Bytes after the last reply are of no use; they are read only so that the close is clean.
-      if (c.state == Connection::State::Closing) continue;
-      c.in.append(chunk, static_cast<size_t>(received));
+      if (c.state == Connection::State::Reading) c.in.append(chunk, static_cast<size_t>(received));
       // A head and a body at their limits, and a little framing; a client that sends more
       // before its request is complete is not sending one.
       if (c.in.size() > kMaxRequestHead + def_.maxBody + kReadChunk) {
         Close(c.id);
         return;
       }
+      // A short read emptied the socket; the next arming reports what comes later.
+      if (static_cast<size_t>(received) < sizeof chunk) break;
       continue;
     }
     if (received < 0 && errno == EINTR) continue;
@@ -302,11 +333,17 @@ void ConnectionLoop::Read(Connection& c) {
     c.ended = true;
     break;
   }
+  if (c.state == Connection::State::Closing) Watch(c, kReadEvents);
   if (c.state != Connection::State::Reading) return;
   // A later request's deadline counts from its first byte.
   if (wasEmpty && c.served > 0 && !c.in.empty()) c.deadline = Clock::now() + def_.requestDeadline;
   Dispatch(c);
-  if (c.ended && c.state == Connection::State::Reading) Close(c.id);
+  if (c.state != Connection::State::Reading) return;
+  if (c.ended) {
+    Close(c.id);
+  } else {
+    Watch(c, kReadEvents);
+  }
 }
 
 void ConnectionLoop::Dispatch(Connection& c) {
@@ -384,14 +421,14 @@ void ConnectionLoop::Write(Connection& c) {
     c.in.clear();
     c.state = Connection::State::Closing;
     c.deadline = now + kCloseGrace;
-    Watch(c, EPOLLIN | EPOLLRDHUP);
+    Watch(c, kReadEvents);
     return;
   }
   c.state = Connection::State::Reading;
   c.idleSince = now;
   c.deadline = now + (c.in.empty() ? def_.keepAliveIdle : def_.requestDeadline);
-  Watch(c, EPOLLIN | EPOLLRDHUP);
   if (!c.in.empty()) Dispatch(c);
+  if (c.state == Connection::State::Reading) Watch(c, kReadEvents);
 }
 
 void ConnectionLoop::Sweep(Clock::time_point now) {
@@ -427,19 +464,13 @@ void ConnectionLoop::Sweep(Clock::time_point now) {
   for (uint64_t id : expired) Close(id);
 }
 
-// No events at all leaves the socket out of the set: even an empty mask would report a hang-up
-// again and again.
 void ConnectionLoop::Watch(Connection& c, uint32_t events) {
+  if (c.armed == events) return;
   epoll_event event{};
-  event.events = events;
+  event.events = events | EPOLLONESHOT;
   event.data.u64 = c.id;
-  if (events == 0) {
-    if (c.watched) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
-    c.watched = false;
-    return;
-  }
-  epoll_ctl(epoll_, c.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, c.fd, &event);
-  c.watched = true;
+  epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &event);
+  c.armed = events;
 }
 
 void ConnectionLoop::Close(uint64_t id) {
@@ -448,10 +479,9 @@ void ConnectionLoop::Close(uint64_t id) {
   Connection& c = *found->second;
   // A connection whose request a worker holds stays until its reply comes back.
   if (c.state == Connection::State::Serving) return;
-  if (c.watched) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+  epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
   ::close(c.fd);
-  const auto address = connectionsByAddress_.find(c.peer);
-  if (address != connectionsByAddress_.end() && --address->second <= 0) connectionsByAddress_.erase(address);
+  addresses_.Release(c.peer);
   connections_.erase(found);
 }
 

@@ -26,6 +26,21 @@
 
 namespace vt::server {
 
+/// Open connections per client address, counted across the loops of one server.
+class AddressSlots {
+ public:
+  /// 0: no limit.
+  explicit AddressSlots(int perAddress) : perAddress_(perAddress) {}
+  /// False when `address` holds its limit already.
+  bool Take(const std::string& address);
+  void Release(const std::string& address);
+
+ private:
+  const int perAddress_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, int> open_;
+};
+
 struct ConnectionLoopDef {
   /// Threads that serve complete requests; at least 1.
   size_t workers = 64;
@@ -36,8 +51,6 @@ struct ConnectionLoopDef {
   std::chrono::milliseconds keepAliveIdle{5000};
   /// Requests served on one connection; the last one's reply closes it. At least 1.
   size_t keepAliveRequests = 1000;
-  /// Connections one client address may hold open; 0 is no limit.
-  int perAddress = 0;
   /// Bytes; a body declared longer is not read, and the connection closes after the reply.
   size_t maxBody = 4096;
   /// Complete requests that may wait for a worker; more are answered 503 at once.
@@ -49,6 +62,8 @@ struct ConnectionLoopDef {
   std::chrono::milliseconds replyDeadline{10000};
   /// Bytes per second; at least 1.
   size_t replyRate = 16 * 1024;
+  /// Open connections at most; 0: as many as the open-file limit leaves (OpenFileShare).
+  size_t maxConnections = 0;
 };
 
 /// One whole request as it came from the client.
@@ -76,7 +91,8 @@ class ConnectionLoop {
   /// The 503 reply to a request that found no worker in time; must not throw.
   using Overloaded = std::function<std::string(const Exchange&)>;
 
-  ConnectionLoop(const ConnectionLoopDef& def, Serve serve, Overloaded overloaded);
+  /// `addresses` must outlive the loop.
+  ConnectionLoop(const ConnectionLoopDef& def, AddressSlots& addresses, Serve serve, Overloaded overloaded);
   ~ConnectionLoop();
   ConnectionLoop(const ConnectionLoop&) = delete;
   ConnectionLoop& operator=(const ConnectionLoop&) = delete;
@@ -88,6 +104,10 @@ class ConnectionLoop {
   void BeginShutdown(Clock::time_point graceEnd);
   /// Waits until every connection has closed, then stops the threads. Call after BeginShutdown.
   void Finish();
+
+  /// Connections the open-file limit leaves room for, after a reserve for the database and the
+  /// logs, shared by `loops` loops.
+  static size_t OpenFileShare(size_t loops);
 
  private:
   struct Connection;
@@ -118,6 +138,7 @@ class ConnectionLoop {
   bool EvictIdle();
 
   const ConnectionLoopDef def_;
+  AddressSlots& addresses_;
   const Serve serve_;
   const Overloaded overloaded_;
   const size_t maxConnections_;
@@ -135,7 +156,6 @@ class ConnectionLoop {
 
   // Owned by the loop thread.
   std::unordered_map<uint64_t, std::unique_ptr<Connection>> connections_;
-  std::unordered_map<std::string, int> connectionsByAddress_;
   uint64_t nextId_ = 1;
 
   std::thread loop_;

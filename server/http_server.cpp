@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace vt::server {
 namespace {
@@ -47,6 +48,12 @@ class ExchangeStream final : public httplib::Stream {
   std::string reply_;
 };
 
+// Loops share the connections, at most this many and one for every two cores; each has its
+// share of the threads and of the queue.
+constexpr size_t kMaxLoops = 4;
+
+size_t CeilDiv(size_t a, size_t b) { return (a + b - 1) / b; }
+
 // The target of a request line ("POST /path HTTP/1.1").
 std::string_view RequestPath(std::string_view request) {
   const size_t start = request.find(' ');
@@ -58,70 +65,70 @@ std::string_view RequestPath(std::string_view request) {
 }  // namespace
 
 // The library's accept loop hands each accepted socket to a task queue; this one passes it
-// straight to the event loop, and its shutdown waits for the loop to finish.
+// straight to an event loop, and its shutdown waits for the loops to finish.
 class HttpServer::Handover final : public httplib::TaskQueue {
  public:
-  explicit Handover(HttpServer& server) : server_(server) { server_.StartLoop(); }
+  explicit Handover(HttpServer& server) : server_(server) { server_.StartLoops(); }
   void enqueue(std::function<void()> job) override { job(); }
-  void shutdown() override { server_.FinishLoop(); }
+  void shutdown() override { server_.FinishLoops(); }
 
  private:
   HttpServer& server_;
 };
 
 HttpServer::HttpServer(const ConnectionLimits& limits, OverloadBody overloadBody)
-    : limits_(limits), overloadBody_(std::move(overloadBody)) {
+    : limits_(limits), overloadBody_(std::move(overloadBody)), addresses_(limits.perAddress) {
   new_task_queue = [this] { return new Handover(*this); };
 }
 
-HttpServer::~HttpServer() { FinishLoop(); }
+HttpServer::~HttpServer() { FinishLoops(); }
 
 void HttpServer::RaiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
 
-ConnectionLoop& HttpServer::StartLoop() {
+void HttpServer::StartLoops() {
   std::lock_guard lock(loopMutex_);
+  const size_t threads = std::max<size_t>(1, limits_.threads);
+  const size_t loops = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, std::min(kMaxLoops, threads));
   ConnectionLoopDef def;
-  def.workers = std::max<size_t>(1, limits_.threads);
+  def.workers = CeilDiv(threads, loops);
   def.requestDeadline = limits_.requestDeadline;
   def.keepAliveIdle = std::chrono::seconds(keep_alive_timeout_sec_);
   def.keepAliveRequests = std::max<size_t>(1, keep_alive_max_count_);
-  def.perAddress = limits_.perAddress;
   def.maxBody = payload_max_length_;
-  def.queueDepth = limits_.queueDepth;
+  def.queueDepth = CeilDiv(limits_.queueDepth, loops);
   def.queueWait = limits_.queueWait;
-  loop_ = std::make_unique<ConnectionLoop>(
-      def, [this](const Exchange& exchange) { return Serve(exchange); },
-      [this](const Exchange& exchange) { return Overloaded(exchange); });
-  // A stop asked for before the loop existed still applies.
-  if (stopDeadline_ != Clock::time_point::max()) loop_->BeginShutdown(stopDeadline_);
-  running_ = loop_.get();
-  return *loop_;
+  def.maxConnections = ConnectionLoop::OpenFileShare(loops);
+  for (size_t i = 0; i < loops; ++i) {
+    loops_.push_back(std::make_unique<ConnectionLoop>(
+        def, addresses_, [this](const Exchange& exchange) { return Serve(exchange); },
+        [this](const Exchange& exchange) { return Overloaded(exchange); }));
+    // A stop asked for before the loops existed still applies.
+    if (stopDeadline_ != Clock::time_point::max()) loops_.back()->BeginShutdown(stopDeadline_);
+  }
 }
 
-void HttpServer::FinishLoop() {
-  std::unique_ptr<ConnectionLoop> loop;
+void HttpServer::FinishLoops() {
+  std::vector<std::unique_ptr<ConnectionLoop>> loops;
   {
     std::lock_guard lock(loopMutex_);
-    running_ = nullptr;
-    loop = std::move(loop_);
-    if (loop) loop->BeginShutdown(std::min(stopDeadline_, Clock::now() + limits_.shutdownGrace));
+    loops.swap(loops_);
+    for (auto& loop : loops) loop->BeginShutdown(std::min(stopDeadline_, Clock::now() + limits_.shutdownGrace));
   }
-  if (loop) loop->Finish();
+  for (auto& loop : loops) loop->Finish();
 }
 
 void HttpServer::BeginShutdown() {
   std::lock_guard lock(loopMutex_);
   stopDeadline_ = Clock::now() + limits_.shutdownGrace;
-  if (loop_) loop_->BeginShutdown(stopDeadline_);
+  for (auto& loop : loops_) loop->BeginShutdown(stopDeadline_);
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
-  ConnectionLoop* loop = running_.load();
-  if (!loop) {
+  if (loops_.empty()) {
     ::close(sock);
     return false;
   }
-  loop->Adopt(sock);
+  loops_[nextLoop_++ % loops_.size()]->Adopt(sock);
   return true;
 }
 

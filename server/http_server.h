@@ -2,19 +2,19 @@
 // The HTTP server under hostile clients. cpp-httplib serves each connection on one thread and
 // times out only single reads, so a client that sends a byte every few seconds, or reads its
 // reply as slowly, holds a thread as long as it likes. This server keeps the library's request
-// parsing, routing and replies, but its connections are run by an event loop
-// (server/connection_loop) that hands a worker only whole requests and writes the replies
-// itself; the library's accept loop only passes the sockets on.
+// parsing, routing and replies, but its connections are run by event loops
+// (server/connection_loop) that hand a worker only whole requests and write the replies
+// themselves; the library's accept loop only passes the sockets on, to each loop in turn.
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/connection_loop.h"
 
@@ -53,14 +53,16 @@ class HttpServer final : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
   ReplyBytes Serve(const Exchange& exchange);
   std::string Overloaded(const Exchange& exchange) const;
-  ConnectionLoop& StartLoop();
-  void FinishLoop();
+  void StartLoops();
+  void FinishLoops();
 
   ConnectionLimits limits_;
   OverloadBody overloadBody_;
+  AddressSlots addresses_;
   std::mutex loopMutex_;
-  std::unique_ptr<ConnectionLoop> loop_;
-  std::atomic<ConnectionLoop*> running_{nullptr};
+  // Started and finished by the accept loop's thread, which alone hands sockets to them.
+  std::vector<std::unique_ptr<ConnectionLoop>> loops_;
+  size_t nextLoop_ = 0;
   Clock::time_point stopDeadline_ = Clock::time_point::max();
 };
 

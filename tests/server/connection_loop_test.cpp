@@ -50,7 +50,7 @@ class LoopFixture : public ::testing::Test {
   void Start(ConnectionLoopDef def, std::string replyBody = "ok") {
     def.keepAliveRequests = 1;
     loop_ = std::make_unique<ConnectionLoop>(
-        def,
+        def, addresses_,
         [this, replyBody](const Exchange& exchange) {
           ++served_;
           if (exchange.request.rfind("GET /hold", 0) == 0) {
@@ -87,6 +87,7 @@ class LoopFixture : public ::testing::Test {
     if (!released_.exchange(true)) releaser_.set_value();
   }
 
+  AddressSlots addresses_{0};
   std::unique_ptr<ConnectionLoop> loop_;
   std::vector<int> clients_;
   std::atomic<int> served_{0};
