@@ -1,10 +1,100 @@
 #include "app/command_line.h"
 
+#include "core/game_identity.h"
+#include "core/modules.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/base/strings.h"
+#include "engine/store/preferences.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace vt {
+
+namespace {
+// The entry of the player's settings store (the preferences in the data folder) naming the
+// web service, as text.
+constexpr const char* kServerSettingKey = "server";
+constexpr const char* kServerVariable = "VT_SERVER";
+constexpr std::size_t kMaxServerUrl = 2000;
+
+bool IsHostName(std::string_view host) {
+  if (host.empty()) return false;
+  for (char c : host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+  return true;
+}
+
+bool IsIpv6Literal(std::string_view host) {
+  if (host.size() < 4 || host.front() != '[' || host.back() != ']') return false;
+  for (char c : host.substr(1, host.size() - 2))
+    if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+  return true;
+}
+
+bool IsPort(std::string_view port) {
+  long long n = 0;
+  return !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string_view::npos &&
+         ParseInt(port, n) && n >= 1 && n <= 65535;
+}
+
+std::string WithoutTrailingSlashes(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+}  // namespace
+
+bool IsServerUrl(std::string_view url) {
+  const std::size_t scheme = StartsWith(url, "https://") ? 8 : StartsWith(url, "http://") ? 7 : 0;
+  if (scheme == 0 || url.size() > kMaxServerUrl) return false;
+  for (char c : url)
+    if (c <= ' ' || c >= 0x7F || c == '?' || c == '#' || c == '@' || c == '"' || c == '\\' || c == '<' || c == '>')
+      return false;
+  const std::string_view rest = url.substr(scheme);
+  const std::string_view authority = rest.substr(0, rest.find('/'));
+  // The port's colon is the last one, after the closing bracket of an IPv6 address.
+  const std::size_t close = authority.rfind(']');
+  const std::size_t colon = authority.rfind(':');
+  const bool hasPort = colon != std::string_view::npos && (close == std::string_view::npos || colon > close);
+  const std::string_view host = hasPort ? authority.substr(0, colon) : authority;
+  if (hasPort && !IsPort(authority.substr(colon + 1))) return false;
+  return IsHostName(host) || IsIpv6Literal(host);
+}
+
+ServerSetting ChooseServer(const std::string& flag, const std::string& environment, const std::string& stored) {
+  const struct {
+    const std::string& value;
+    const char* source;
+  } sources[] = {{flag, "--server"}, {environment, kServerVariable}, {stored, "the \"server\" setting"}};
+  const std::string fallback = OnlineState{}.linkHost;
+  for (const auto& s : sources) {
+    if (s.value.empty()) continue;
+    if (IsServerUrl(s.value)) return {WithoutTrailingSlashes(s.value), true};
+    Log(std::string("Server: ") + s.source + " \"" + s.value + "\" is not an http(s) URL, using " + fallback);
+    return {fallback, false};
+  }
+  return {fallback, false};
+}
+
+ServerSetting ServerSettingFor(const CommandLine& cl) {
+  const char* variable = std::getenv(kServerVariable);
+  const std::string environment = variable ? variable : "";
+  std::string stored;
+  if (cl.server.empty() && environment.empty()) {
+    ApplyGameIdentity();
+    const std::filesystem::path dir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);
+    std::error_code ec;
+    // A folder the game has never used holds no settings, and is not made here.
+    if (std::filesystem::is_directory(dir, ec)) {
+      Preferences settings;
+      if (settings.Open(dir)) stored = settings.GetString(kServerSettingKey, "");
+    }
+  }
+  return ChooseServer(cl.server, environment, stored);
+}
 
 const char* CommandLineHelp() {
   return "usage: velvetrack [options]\n"
@@ -22,7 +112,9 @@ const char* CommandLineHelp() {
          "  --data-dir DIR        keep the player data in DIR (default $XDG_DATA_HOME/velvetrack)\n"
          "  --dump-state FILE     write the player's saved state as JSON at exit\n"
          "  --device-id ID        use ID as the device identifier (tests, several profiles)\n"
-         "  --server URL          the game's web service, e.g. http://127.0.0.1:8080\n"
+         "  --server URL          the game's web service, whose track package is then fetched at\n"
+         "                        start (else $VT_SERVER, else the \"server\" setting; with none,\n"
+         "                        http://127.0.0.1:8080 and the track built into the game)\n"
          "  --help                this text\n";
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "world/create_pool_terrains.h"
 
 #include <cstdio>
 
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
     std::fputs(vt::CommandLineHelp(), stdout);
     return 0;
   }
+  const vt::ServerSetting server = vt::ServerSettingFor(cl);
+  cl.server = server.url;
+  vt::CreatePoolTerrains::fetchFromChosenServer = server.chosen;
   return vt::RunGame(cl);
 }

@@ -3,6 +3,7 @@
 #include "core/modules.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "engine/scene/data_loader.h"
 #include "engine/scene/engine.h"
@@ -30,17 +31,20 @@ std::filesystem::path CacheDir() { return DataDir() / "cache"; }
 
 PackageCache Cache() { return PackageCache(CacheDir(), kPackageName, Preferences::Instance()); }
 
-// Ends when the request is done or after `seconds`, aborting it then; polls every requestTime
-// and shows its progress when asked to.
-Routine WaitForReply(HttpRequest& request, float seconds, float* progress) {
+// Ends when the request is done or after `seconds`, aborting it then (`late`); polls every
+// requestTime and shows its progress when asked to.
+Routine WaitForReply(HttpRequest& request, float seconds, float* progress, bool& late) {
   float waited = 0;
   while (!request.IsDone() && waited < seconds) {
     if (progress) *progress = std::max(0.0f, request.progress() - kProgressHeldBack);
     co_await WaitSecondsRealtime(Modules.requestTime);
     waited += Modules.requestTime;
   }
-  if (!request.IsDone()) request.Abort();
+  late = !request.IsDone();
+  if (late) request.Abort();
 }
+
+std::string Late(float seconds) { return "no reply within " + FormatFloat(seconds) + " s"; }
 }  // namespace
 
 void CreatePoolTerrains::Reflect(FieldVisitor& v) {
@@ -71,12 +75,14 @@ void CreatePoolTerrains::StartLoading() {
 
 Routine CreatePoolTerrains::CheckVersionAsset() {
   auto request = HttpRequest::Get(Modules.linkVersionData, kVersionRequest);
-  co_await WaitForReply(*request, versionGiveUpSeconds, nullptr);
+  bool late = false;
+  co_await WaitForReply(*request, versionGiveUpSeconds, nullptr, late);
   std::optional<PackageVersion> version;
   if (request->error().empty()) version = ParsePackageVersion(request->text());
   if (!version) {
-    Log("CreatePoolTerrains: no package version from " + Modules.linkVersionData + " (" +
-        (request->error().empty() ? "a reply without one" : request->error()) + "), playing the package kept from an earlier download");
+    const std::string why = late ? Late(versionGiveUpSeconds) : request->error().empty() ? "a reply without one" : request->error();
+    Log("CreatePoolTerrains: no package version from " + Modules.linkVersionData + " (" + why +
+        "), playing the package kept from an earlier download");
   }
   co_await CallBack(version);
 }
@@ -98,8 +104,9 @@ Routine CreatePoolTerrains::CallBack(std::optional<PackageVersion> version) {
 
 Routine CreatePoolTerrains::IELoadBundle(PackageVersion version) {
   auto request = HttpRequest::Get(Modules.linkLoadData + "Android/" + kPackageName, kPackageRequest);
-  co_await WaitForReply(*request, downloadGiveUpSeconds, &processLoad);
-  std::string error = request->error();
+  bool late = false;
+  co_await WaitForReply(*request, downloadGiveUpSeconds, &processLoad, late);
+  std::string error = late ? Late(downloadGiveUpSeconds) : request->error();
   std::shared_ptr<TerrainPackage> package;
   if (error.empty()) package = Usable(request->text(), error);
   PackageCache cache = Cache();
