@@ -48,8 +48,8 @@ void LoadListEnemy::CallStart() {
   readsDone_ = false;
   ClearRivals(Modules);
   chain_ = StartRoutine(PostAndLoad());
-  if (Modules.dataMissionsUse.empty() && !missionsLoading_) StartRoutine(GetValueMissions());
-  if (Modules.dataChallengeUse.empty() && !challengeLoading_) StartRoutine(GetValueChallenge());
+  if (Modules.dataMissionsUse.empty() && !missionsLoading_) StartRoutine(FetchMissing(true));
+  if (Modules.dataChallengeUse.empty() && !challengeLoading_) StartRoutine(FetchMissing(false));
 }
 
 void LoadListEnemy::UpdateScoreNow() {
@@ -127,21 +127,28 @@ Routine LoadListEnemy::GetWeekReward() {
   if (const auto flags = ApplyWeekReward(reply.text, Modules)) PostUpdateTopper(Modules.lastWeek, "", *flags);
 }
 
-Routine LoadListEnemy::GetValueMissions() {
-  missionsLoading_ = true;
-  ServiceReply reply;
-  co_await Ask(MissionsForm(), reply, "the mission was");
-  missionsLoading_ = false;
-  if (reply.ok() && !TakeMissionsReply(reply.text, Modules)) Log("Missions: " + Why(reply) + " is no mission to offer");
+Routine LoadListEnemy::FetchMissing(bool missions) {
+  bool& loading = missions ? missionsLoading_ : challengeLoading_;
+  loading = true;
+  // The run reset shows nothing of the result: the dialogs read the state.
+  bool loaded = false;
+  if (missions) co_await GetValueMissions(loaded);
+  else co_await GetValueChallenge(loaded);
+  loading = false;
 }
 
-Routine LoadListEnemy::GetValueChallenge() {
-  challengeLoading_ = true;
+Routine LoadListEnemy::GetValueMissions(bool& loaded) {
+  ServiceReply reply;
+  co_await Ask(MissionsForm(), reply, "the mission was");
+  loaded = reply.ok() && TakeMissionsReply(reply.text, Modules);
+  if (reply.ok() && !loaded) Log("Missions: " + Why(reply) + " is no mission to offer");
+}
+
+Routine LoadListEnemy::GetValueChallenge(bool& loaded) {
   ServiceReply reply;
   co_await Ask(ChallengeForm(), reply, "the challenge was");
-  challengeLoading_ = false;
-  if (reply.ok() && !TakeChallengeReply(reply.text, Modules))
-    Log("Challenge: " + Why(reply) + " is no challenge to offer");
+  loaded = reply.ok() && TakeChallengeReply(reply.text, Modules);
+  if (reply.ok() && !loaded) Log("Challenge: " + Why(reply) + " is no challenge to offer");
 }
 
 Routine LoadListEnemy::GetLinkStore() {

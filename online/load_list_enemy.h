@@ -44,6 +44,12 @@ class LoadListEnemy : public Component {
   /// Sends the weekly leaders record; empty arguments are left out; the reply is not read.
   void PostUpdateTopper(const std::string& week, const std::string& idToper, const std::string& stToper);
 
+  /// Fetches the day's mission (or challenge) and takes it as the mission and challenge state
+  /// says (TakeMissionsReply); `loaded` tells the dialog whether there is one to show.
+  /// `loaded` must outlive the routine.
+  Routine GetValueMissions(bool& loaded);
+  Routine GetValueChallenge(bool& loaded);
+
   /// The loader on the resource holder, or nullptr when the scene has none.
   static LoadListEnemy* Find();
 
@@ -57,8 +63,8 @@ class LoadListEnemy : public Component {
   Routine GetScoreTop();
   Routine GetScoreCountry();
   Routine GetWeekReward();
-  Routine GetValueMissions();
-  Routine GetValueChallenge();
+  /// The fetch a run reset starts for a missing mission or challenge.
+  Routine FetchMissing(bool missions);
   Routine GetLinkStore();
   /// A request whose reply is read; a failure is logged as `what` (a subject and its verb).
   Routine Ask(ServiceForm form, ServiceReply& reply, std::string what);

@@ -100,6 +100,7 @@ std::optional<std::string> ApplyWeekReward(std::string_view reply, ModulesData& 
         break;
       }
   m.statusGetReward = JoinFlags(paid);
+  // In this order: cut short between two saves, a claim is lost rather than paid twice.
   SaveKeyNamed("SaveLastWeek", m);
   SaveKeyNamed("SaveStatusGetReward", m);
   SaveKeyNamed("SaveTypeWeekReward", m);
