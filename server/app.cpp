@@ -63,12 +63,8 @@ App::App(Settings settings, std::unique_ptr<Store> store, Content content, Daily
                            // Behind a proxy every connection comes from the proxy's own address.
                            settings_.trustForwardedFor ? 0 : settings_.connectionsPerAddress,
                            settings_.shutdownGrace},
-          // A script's caller reads the same failure reply as for its other refusals.
-          [](std::string_view path) {
-            const std::string_view base(kServicePath);
-            if (path.substr(0, base.size()) != base) return std::string();
-            const auto refusal = Protocol::Refusal(path.substr(base.size()), 503);
-            return refusal ? refusal->body : std::string();
+          [this](std::string_view method, std::string_view path, const std::string& peer) {
+            return Overloaded(method, path, peer);
           })) {
   http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(static_cast<size_t>(settings_.keepAliveRequests));
@@ -80,6 +76,21 @@ App::App(Settings settings, std::unique_ptr<Store> store, Content content, Daily
 }
 
 App::~App() = default;
+
+std::string App::Overloaded(std::string_view method, std::string_view path, const std::string& peer) {
+  // A script's caller reads the same failure reply as for its other refusals.
+  const std::string_view base(kServicePath);
+  std::string body;
+  if (path.substr(0, base.size()) == base) {
+    if (const auto refusal = Protocol::Refusal(path.substr(base.size()), 503)) body = refusal->body;
+  }
+  // The request was not parsed, so the address is the connection's, before any forwarding.
+  if (log_.Enabled()) {
+    log_.Write(UtcTime(clock_.NowMillis()) + ' ' + peer + ' ' + Printable(method, 16) + " \"" + Printable(path) +
+               "\" 503 " + std::to_string(body.size()) + " note=\"no thread free in time\"");
+  }
+  return body;
+}
 
 void App::Route() {
   httplib::Server& http = *http_;

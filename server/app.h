@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "server/access_log.h"
 #include "server/clock.h"
@@ -38,6 +39,8 @@ class App {
 
  private:
   void Route();
+  /// The body of a 503 reply to a request no thread was free for, which it logs.
+  std::string Overloaded(std::string_view method, std::string_view path, const std::string& peer);
 
   Settings settings_;
   std::unique_ptr<Store> store_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace vt::server {
 namespace {
@@ -54,12 +55,13 @@ constexpr size_t kMaxLoops = 4;
 
 size_t CeilDiv(size_t a, size_t b) { return (a + b - 1) / b; }
 
-// The target of a request line ("POST /path HTTP/1.1").
-std::string_view RequestPath(std::string_view request) {
+// The method and the path of a request line ("POST /path?query HTTP/1.1").
+std::pair<std::string_view, std::string_view> MethodAndPath(std::string_view request) {
   const size_t start = request.find(' ');
   if (start == std::string_view::npos) return {};
   const size_t end = request.find_first_of(" ?\r\n", start + 1);
-  return request.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+  return {request.substr(0, start),
+          request.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1)};
 }
 
 }  // namespace
@@ -140,7 +142,8 @@ ReplyBytes HttpServer::Serve(const Exchange& exchange) {
 }
 
 std::string HttpServer::Overloaded(const Exchange& exchange) const {
-  const std::string body = overloadBody_ ? overloadBody_(RequestPath(exchange.request)) : std::string();
+  const auto [method, path] = MethodAndPath(exchange.request);
+  const std::string body = overloadBody_ ? overloadBody_(method, path, exchange.peer) : std::string();
   return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
 }

@@ -33,8 +33,10 @@ struct ConnectionLimits {
 
 class HttpServer final : public httplib::Server {
  public:
-  /// The body of the 503 reply to a request for `path` that found no thread in time.
-  using OverloadBody = std::function<std::string(std::string_view path)>;
+  /// The body of the 503 reply to a request that found no thread in time, from `peer`; called
+  /// on the loop's or a worker's thread, must not throw.
+  using OverloadBody =
+      std::function<std::string(std::string_view method, std::string_view path, const std::string& peer)>;
 
   HttpServer(const ConnectionLimits& limits, OverloadBody overloadBody);
   ~HttpServer() override;
