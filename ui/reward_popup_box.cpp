@@ -35,6 +35,8 @@ void RewardPopupBox::ButtonOkClick() {
 
 void RewardPopupBox::Update() {
   SceneObject* p = panelBonus.get();
+  // The start of a run hides every popup; back in the menu a reward still in line shows again.
+  if (p && !p->activeSelf() && CurrentRewardPopup() && Modules.statusGame == StatusGame::menu) p->SetActive(true);
   const bool shown = p && p->activeInHierarchy() && CurrentRewardPopup();
   if (shown && !shown_) PopIn();
   shown_ = shown;

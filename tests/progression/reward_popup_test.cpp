@@ -110,5 +110,16 @@ TEST_F(RewardPopupTest, RewardsGrantedTogetherShowOneAfterAnother) {
   EXPECT_TRUE(Modules.effectBonusCard);
 }
 
+// The start of a run hides every popup, even with a reward in line: the next one granted shows
+// the popup again, from the front of the line.
+TEST_F(RewardPopupTest, ARewardGrantedUnderAHiddenPopupShowsItAgain) {
+  ASSERT_TRUE(BonusMissionsChallenge(1, "FIRST", 2, Vec3{}, false));
+  panel->SetActive(false);
+  ASSERT_TRUE(BonusMissionsChallenge(0, "SECOND", 100, Vec3{}, false));
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(TextOf("Title"), "FIRST");
+  EXPECT_EQ(QueuedRewardPopups(), 1u);
+}
+
 }  // namespace
 }  // namespace vt::test
