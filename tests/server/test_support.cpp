@@ -1,14 +1,21 @@
 #include "tests/server/test_support.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+
+extern char** environ;
 
 namespace vt::server::testing {
 namespace {
@@ -58,7 +65,7 @@ bool RunSql(const std::string& uri, const std::string& statement, std::string& e
 }
 
 // tests/server/nginx_front runs nginx with the shipped site; its exit status 3 means no nginx.
-std::string NginxFront(const std::string& arguments, int& status) {
+std::string RunNginxFront(const std::string& arguments, int& status) {
   const std::string command = std::string("'") + VT_NGINX_FRONT + "' " + arguments;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -75,7 +82,7 @@ std::string NginxFront(const std::string& arguments, int& status) {
 
 bool NginxInstalled() {
   int status = 0;
-  NginxFront("check", status);
+  RunNginxFront("check", status);
   return status == 0;
 }
 
@@ -191,15 +198,15 @@ TestServer::TestServer(const TestDatabase& database, const std::function<void(Se
   }
   port_ = apps_.front()->port();
   if (database.behindNginx()) {
-    nginxDir_ = database.folder() / ("nginx-" + UniqueName());
-    int status = 0;
-    const std::string output = NginxFront("start '" + nginxDir_.string() + "' 0" + upstreams, status);
-    port_ = std::atoi(output.c_str());
-    if (status != 0 || port_ <= 0) {
-      const std::string log = nginxDir_.string() + "/error.log";
+    std::vector<int> ports;
+    for (const auto& app : apps_) ports.push_back(app->port());
+    std::string error;
+    nginx_ = NginxFront::Start(database, ports, error);
+    if (!nginx_) {
       Shutdown();
-      throw std::runtime_error("nginx did not start (see " + log + ")");
+      throw std::runtime_error(error);
     }
+    port_ = nginx_->port();
   }
   client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
   client_->set_keep_alive(true);
@@ -210,11 +217,7 @@ TestServer::~TestServer() { Shutdown(); }
 
 void TestServer::Shutdown() {
   client_.reset();
-  if (!nginxDir_.empty()) {
-    int status = 0;
-    NginxFront("stop '" + nginxDir_.string() + "'", status);
-    nginxDir_.clear();
-  }
+  nginx_.reset();
   for (size_t i = 0; i < apps_.size(); ++i) StopServer(i);
   serving_.clear();
   apps_.clear();
@@ -240,6 +243,86 @@ HttpReply TestServer::Post(const std::string& script, const std::string& body) {
 HttpReply TestServer::PostTo(size_t server, const std::string& script, const std::string& body) {
   httplib::Client direct("127.0.0.1", apps_.at(server)->port());
   return PostScript(direct, script, body);
+}
+
+std::unique_ptr<NginxFront> NginxFront::Start(const TestDatabase& database, const std::vector<int>& upstreams,
+                                              std::string& error) {
+  std::unique_ptr<NginxFront> front(new NginxFront);
+  front->dir_ = database.folder() / ("nginx-" + UniqueName());
+  std::string arguments = "start '" + front->dir_.string() + "' 0";
+  for (int port : upstreams) arguments += " " + std::to_string(port);
+  int status = 0;
+  front->port_ = std::atoi(RunNginxFront(arguments, status).c_str());
+  if (status != 0 || front->port_ <= 0) {
+    error = "nginx did not start (see " + front->dir_.string() + "/error.log)";
+    return nullptr;
+  }
+  return front;
+}
+
+NginxFront::~NginxFront() {
+  int status = 0;
+  RunNginxFront("stop '" + dir_.string() + "'", status);
+}
+
+ServerProcess::ServerProcess(const TestDatabase& database, const std::vector<std::string>& options,
+                             std::string& error) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    error = "pipe failed";
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<std::string> args = {VT_SERVER_BINARY, "--listen",     "127.0.0.1:0",    "--data-dir",
+                                   database.folder().string(), "--db", database.uri(), "--access-log",
+                                   "off",             "--rate-address", "0",          "--rate-device",
+                                   "0",               "--threads",    "16"};
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int rc = posix_spawn(&pid_, VT_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (rc != 0) {
+    close(pipeFds[0]);
+    pid_ = -1;
+    error = "cannot start " + std::string(VT_SERVER_BINARY);
+    return;
+  }
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const std::string marker = "serving on 127.0.0.1:";
+  while (output.find(marker) == std::string::npos || output.find(',', output.find(marker)) == std::string::npos) {
+    pollfd fd{pipeFds[0], POLLIN, 0};
+    if (std::chrono::steady_clock::now() > deadline || poll(&fd, 1, 1000) < 0) break;
+    char buffer[512];
+    const ssize_t n = fd.revents ? read(pipeFds[0], buffer, sizeof buffer) : 0;
+    if (fd.revents && n <= 0) break;
+    output.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+  }
+  close(pipeFds[0]);
+  const size_t at = output.find(marker);
+  if (at == std::string::npos) {
+    error = "the server did not start: " + output;
+    Kill(SIGKILL);
+    return;
+  }
+  port_ = std::stoi(output.substr(at + marker.size()));
+}
+
+ServerProcess::~ServerProcess() { Kill(SIGKILL); }
+
+int ServerProcess::Kill(int signal) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return status;
 }
 
 void TestServer::StopServer(size_t server) {

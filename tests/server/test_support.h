@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
@@ -63,6 +64,41 @@ struct HttpReply {
   std::string body;
 };
 
+/// nginx with the shipped site in front of servers on 127.0.0.1 (tests/server/nginx_front);
+/// stopped at destruction.
+class NginxFront {
+ public:
+  /// Empty, with `error` saying why, when nginx did not start.
+  static std::unique_ptr<NginxFront> Start(const TestDatabase& database, const std::vector<int>& upstreams,
+                                           std::string& error);
+  ~NginxFront();
+  int port() const { return port_; }
+
+ private:
+  NginxFront() = default;
+  std::filesystem::path dir_;
+  int port_ = 0;
+};
+
+/// The real binary on a free port of 127.0.0.1 against `database`, rate limits off, with
+/// `options` added; killed at destruction unless stopped before.
+class ServerProcess {
+ public:
+  /// port() is 0, with `error` saying why, when it did not start.
+  ServerProcess(const TestDatabase& database, const std::vector<std::string>& options, std::string& error);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int port() const { return port_; }
+  /// Sends `signal` and waits for the process; its wait status.
+  int Kill(int signal);
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
 /// The server as the game sees it, run in this process: one, or two behind nginx when the
 /// database says so, both on this one clock.
 class TestServer {
@@ -93,7 +129,7 @@ class TestServer {
   Settings settings_;
   std::vector<std::unique_ptr<App>> apps_;
   std::vector<std::thread> serving_;
-  std::filesystem::path nginxDir_;
+  std::unique_ptr<NginxFront> nginx_;
   int port_ = 0;
   std::unique_ptr<httplib::Client> client_;
 };
