@@ -1,5 +1,6 @@
 // The event loop of the HTTP server on its own, over socket pairs: replies read too slowly,
-// requests that find no worker, and a client that closes its side after its request.
+// requests that find no worker, a client that closes its side after its request, and idle
+// connections at the connection limit.
 
 #include "server/connection_loop.h"
 
@@ -44,11 +45,20 @@ bool ClosedSilently(int fd) {
   return ::recv(fd, &c, 1, 0) <= 0;
 }
 
-// A loop whose requests for /hold wait until Release(); every reply closes its connection.
+// What one read finds within 10 s: a short reply arrives whole.
+std::string ReadOnce(int fd) {
+  char buffer[4096];
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 10000) <= 0) return "";
+  const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
+}
+
+// A loop whose requests for /hold wait until Release(); every reply closes its connection
+// unless keepAlive_ is set.
 class LoopFixture : public ::testing::Test {
  protected:
   void Start(ConnectionLoopDef def, std::string replyBody = "ok") {
-    def.keepAliveRequests = 1;
     loop_ = std::make_unique<ConnectionLoop>(
         def, addresses_,
         [this, replyBody](const Exchange& exchange) {
@@ -57,7 +67,7 @@ class LoopFixture : public ::testing::Test {
             entered_.set_value();
             release_.wait();
           }
-          return ReplyBytes{Reply(replyBody), true};
+          return ReplyBytes{Reply(replyBody), !keepAlive_};
         },
         [](const Exchange&) { return std::string("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n"); });
   }
@@ -95,6 +105,7 @@ class LoopFixture : public ::testing::Test {
   std::promise<void> releaser_;
   std::shared_future<void> release_ = releaser_.get_future().share();
   std::atomic<bool> released_{false};
+  bool keepAlive_ = false;
 };
 
 TEST_F(LoopFixture, AReplyReadTooSlowlyIsCutOff) {
@@ -163,6 +174,26 @@ TEST_F(LoopFixture, APartialRequestIsCutOffAtItsDeadline) {
   Send(fd, kQuick.substr(0, 10));
   EXPECT_TRUE(ClosedSilently(fd));
   EXPECT_EQ(served_, 0);
+}
+
+TEST_F(LoopFixture, AtTheLimitTheLongestIdleConnectionGivesWay) {
+  ConnectionLoopDef def;
+  def.maxConnections = 2;
+  def.keepAliveIdle = 60s;
+  keepAlive_ = true;
+  Start(def);
+  const int oldest = Connect();
+  Send(oldest, kQuick);
+  ASSERT_EQ(ReadOnce(oldest), Reply("ok"));
+  const int newer = Connect();
+  Send(newer, kQuick);
+  ASSERT_EQ(ReadOnce(newer), Reply("ok"));
+  const int third = Connect();
+  Send(third, kQuick);
+  EXPECT_EQ(ReadOnce(third), Reply("ok"));
+  EXPECT_TRUE(ClosedSilently(oldest));
+  pollfd p{newer, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0);
 }
 
 }  // namespace

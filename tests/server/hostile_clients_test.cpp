@@ -141,7 +141,7 @@ TEST_F(HostileClients, ReadsDoNotWaitForTricklersToGiveWay) {
   for (const auto& trickler : tricklers) EXPECT_FALSE(trickler->CutOffWithin(0ms));
 }
 
-TEST_F(HostileClients, IdleKeepAliveConnectionsGiveWayWhenBusy) {
+TEST_F(HostileClients, IdleKeepAliveConnectionsHoldNoThread) {
   auto server = Start([](Settings& s) {
     s.threads = 2;
     s.keepAliveSeconds = 60;
@@ -153,8 +153,8 @@ TEST_F(HostileClients, IdleKeepAliveConnectionsGiveWayWhenBusy) {
     const auto reply = idle.back()->Get("/healthz");
     ASSERT_TRUE(reply && reply->status == 200);
   }
-  // Both threads wait on a kept-alive connection; a third client is served all the same, and
-  // the idle clients reconnect for their next request.
+  // As many kept-alive connections as threads, idle: a third client is served all the same,
+  // and so are the idle clients' next requests.
   EXPECT_EQ(HealthStatus(server->port()), 200);
   for (auto& client : idle) {
     const auto reply = client->Get("/healthz");
