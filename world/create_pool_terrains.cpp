@@ -82,7 +82,7 @@ Routine CreatePoolTerrains::CheckVersionAsset() {
   if (!version) {
     const std::string why = late ? Late(versionGiveUpSeconds) : request->error().empty() ? "a reply without one" : request->error();
     Log("CreatePoolTerrains: no package version from " + Modules.linkVersionData + " (" + why +
-        "), playing the package kept from an earlier download");
+        "), the kept package stays");
   }
   co_await CallBack(version);
 }
@@ -95,9 +95,19 @@ Routine CreatePoolTerrains::CallBack(std::optional<PackageVersion> version) {
   }
   const PackageCache cache = Cache();
   // An unknown version says nothing about the kept package: it stays and plays.
-  if (!version || cache.StoredVersion() == version) {
+  if (!version) {
     UsePackage(KeptOrBuiltIn(cache));
     co_return;
+  }
+  // The current version plays from its copy; a copy gone or damaged is fetched again.
+  std::string error;
+  if (cache.StoredVersion() == version) {
+    if (auto kept = Kept(cache, error)) {
+      UsePackage({std::move(kept), "version " + std::to_string(*version) + " kept"});
+      co_return;
+    }
+    Log("CreatePoolTerrains: the kept track package of version " + std::to_string(*version) + " is unusable (" + error +
+        "), fetching it again");
   }
   co_await IELoadBundle(*version);
 }
@@ -142,13 +152,20 @@ std::shared_ptr<TerrainPackage> CreatePoolTerrains::Usable(const std::string& te
   return package;
 }
 
+std::shared_ptr<TerrainPackage> CreatePoolTerrains::Kept(const PackageCache& cache, std::string& error) const {
+  const auto bytes = cache.Load();
+  if (!bytes) {
+    error = "none kept";
+    return nullptr;
+  }
+  return Usable(*bytes, error);
+}
+
 CreatePoolTerrains::PackageChoice CreatePoolTerrains::KeptOrBuiltIn(const PackageCache& cache) const {
-  std::string error = "none kept";
-  if (const auto bytes = cache.Load()) {
-    if (auto kept = Usable(*bytes, error)) {
-      const auto version = cache.StoredVersion();
-      return {std::move(kept), version ? "version " + std::to_string(*version) + " kept" : std::string("kept")};
-    }
+  std::string error;
+  if (auto kept = Kept(cache, error)) {
+    const auto version = cache.StoredVersion();
+    return {std::move(kept), version ? "version " + std::to_string(*version) + " kept" : std::string("kept")};
   }
   Log("CreatePoolTerrains: no usable kept track package (" + error + "), playing the built-in one");
   return {BuiltInTerrainPackage(), "built in"};

@@ -67,7 +67,7 @@ class CreatePoolTerrains : public Component {
 
  private:
   Routine CheckVersionAsset();
-  /// Plays the kept package when it is the current version, else downloads that version.
+  /// Plays the kept package when the version is unknown or the kept one's, else downloads it.
   Routine CallBack(std::optional<PackageVersion> version);
   Routine IELoadBundle(PackageVersion version);
   /// The package as text, when it is one and can build every scene; else null with a reason.
@@ -77,6 +77,8 @@ class CreatePoolTerrains : public Component {
     /// Where it came from, for the log: "version 7 downloaded", "version 7 kept", "built in".
     std::string source;
   };
+  /// The kept package when there is one and it is usable; else null with a reason.
+  std::shared_ptr<TerrainPackage> Kept(const PackageCache& cache, std::string& error) const;
   /// The kept package when it is usable, else the built-in one.
   PackageChoice KeptOrBuiltIn(const PackageCache& cache) const;
   /// Shows the download done for a frame, then builds the pool from the package.

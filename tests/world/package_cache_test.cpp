@@ -242,6 +242,15 @@ TEST_F(PackageBootTest, OnlyAWholeUsablePackageOfAKnownVersionReplacesTheKeptOne
   }
 }
 
+TEST_F(PackageBootTest, AKeptVersionWhoseCopyIsGoneIsFetchedAgain) {
+  Keep(5, kKeptLength);
+  fs::remove_all(dir / "cache");
+  Serve(200, "version: 5");
+  EXPECT_EQ(Boot(), kServedLength) << log;
+  EXPECT_EQ(packageRequests, 1);
+  EXPECT_EQ(Cache().Load(), PackageText(kServedLength));
+}
+
 TEST_F(PackageBootTest, WithNothingKeptAFailurePlaysTheBuiltInPackage) {
   Serve(200, "version: 6", 200, "{\"format\": ");
   EXPECT_NE(Boot(), kServedLength);
