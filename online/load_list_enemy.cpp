@@ -3,8 +3,8 @@
 #include "core/modules.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
-#include "online/read_board.h"
 #include "online/daily_sets.h"
+#include "online/read_board.h"
 #include "online/reply_text.h"
 #include "online/service_call.h"
 #include "online/week_leaders.h"
@@ -54,15 +54,11 @@ void LoadListEnemy::CallStart() {
 
 void LoadListEnemy::UpdateScoreNow() {
   ModulesClass& m = Modules;
-  if (PlayerId() == "Null") return;
-  if (m.playDogecoinMode) {
-    if (m.scorePlayer <= m.totalScoreDoge) return;
-    m.totalScoreDoge = m.scorePlayer;
-    StartRoutine(Send(ScorePostForm(true)));
-  } else if (m.scorePlayer > m.totalScoreWeek) {
-    m.totalScoreWeek = m.scorePlayer;
-    StartRoutine(Send(ScorePostForm(false)));
-  }
+  float& best = m.playDogecoinMode ? m.totalScoreDoge : m.totalScoreWeek;
+  if (m.scorePlayer <= best) return;
+  best = m.scorePlayer;
+  // Without an identifier the service cannot file the score.
+  if (PlayerId() != "Null") StartRoutine(Send(ScorePostForm(m.playDogecoinMode)));
 }
 
 void LoadListEnemy::LoadImageTop(const std::string& url) {

@@ -27,8 +27,8 @@ namespace {
 
 const std::string kScripts = "/Orbitpine/Quillrun/";
 
-std::string Png(int side) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("vt-avatar-" + std::to_string(side) + ".png");
+std::string Png(const std::filesystem::path& dir, int side) {
+  const std::filesystem::path file = dir / ("avatar-" + std::to_string(side) + ".png");
   std::string error;
   EXPECT_TRUE(WritePng(file.string(), side, side, std::vector<std::uint8_t>(side * side * 4, 200), error)) << error;
   std::ifstream in(file, std::ios::binary);
@@ -42,6 +42,9 @@ class LoadListEnemyTest : public CoreTest {
     SetDataDir(dir);
     Modules.LoadDataSave();
     SaveLoadData::SaveData("CodeCountry", "US", true);
+    std::filesystem::create_directories(dir);
+    smallPicture = Png(dir, 10);
+    largePicture = Png(dir, 20);
     const auto reply = [this](const std::string& script, std::function<std::string(const httplib::Request&)> make) {
       server.Post(kScripts + script, [this, script, make](const httplib::Request& req, httplib::Response& res) {
         {
@@ -70,7 +73,7 @@ class LoadListEnemyTest : public CoreTest {
     server.Get(kScripts + "Avatars/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
       ++avatarGets;
       if (req.matches[1] == "slow.png") std::this_thread::sleep_for(std::chrono::milliseconds(400));
-      res.set_content(req.matches[1] == "slow.png" ? Png(10) : Png(20), "image/png");
+      res.set_content(req.matches[1] == "slow.png" ? smallPicture : largePicture, "image/png");
     });
     server.set_keep_alive_max_count(1);
     port = server.bind_to_any_port("127.0.0.1");
@@ -107,6 +110,7 @@ class LoadListEnemyTest : public CoreTest {
   std::atomic<int> posts{0};
   int failPosts = 0;
   std::atomic<int> avatarGets{0};
+  std::string smallPicture, largePicture;
   std::mutex mutex;
   std::map<std::string, std::vector<std::string>> bodies;
   LoadListEnemy* loader = nullptr;
