@@ -137,8 +137,9 @@ class PackageBootTest : public ::testing::Test {
   PackageCache Cache() { return PackageCache(dir / "cache", "terrainsdata", Preferences::Instance()); }
 
   // One start of the game: a fresh engine and pool, ticked until the pool is built. Returns the
-  // length of the first pooled chunk, which tells the package it came from (0 when none).
-  float Boot(float versionGiveUpSeconds = 10) {
+  // length of the first pooled chunk, which tells the package it came from (0 when none). Game
+  // time runs ahead of the clock here, so the server's replies get a generous limit.
+  float Boot(float versionGiveUpSeconds = 40) {
     ResetModulesToDefaults();
     Modules.SetServerHost("http://127.0.0.1:" + std::to_string(port));
     log.clear();
@@ -152,7 +153,7 @@ class PackageBootTest : public ::testing::Test {
     pool->StartLoading();
     bool sawDone = false;
     int frames = 0;
-    for (; frames < 3000 && !pool->complete(); ++frames) {
+    for (; frames < 6000 && !pool->complete(); ++frames) {
       engine.Tick(1.0 / 60);
       sawDone = sawDone || (pool->GetIndexLoad() == 0 && pool->GetPercent() >= 1.0f);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
