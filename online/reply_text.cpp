@@ -6,6 +6,7 @@ namespace vt {
 
 std::vector<std::string_view> ReplyLines(std::string_view reply) {
   std::vector<std::string_view> lines;
+  while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.remove_suffix(1);
   if (reply == "null") return lines;
   std::size_t start = 0;
   while (start <= reply.size()) {
