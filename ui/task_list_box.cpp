@@ -133,7 +133,8 @@ bool TaskListBox::IsOpen() { return g_open; }
 
 void TaskListBox::Awake() {
   // The main page takes this button over once it exists.
-  if (auto* b = Get<Button>(buttonTasks)) b->onClick.AddListener([this] {
+  if (auto* b = Get<Button>(buttonTasks))
+    b->onClick.AddListener([this] {
       ClickSound();
       StartShowMessage();
     });
@@ -152,7 +153,8 @@ void TaskListBox::GetObjectStart() {
   for (int i = 0; i < static_cast<int>(icons_.size()); ++i) {
     SceneObject* icon = icons_[i].get();
     if (auto* t = ChildOf<Text>(icon, "Number")) t->SetText(std::to_string(i + 1));
-    if (auto* b = icon->GetComponent<Button>()) b->onClick.AddListener([this, i] {
+    if (auto* b = icon->GetComponent<Button>())
+      b->onClick.AddListener([this, i] {
         ClickSound();
         ClickShowList(i);
       });
