@@ -11,6 +11,7 @@
 #include "progression/task_messages.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 
 namespace vt {
@@ -30,6 +31,10 @@ int TaskData::newTaskPage = 0;
 namespace {
 
 bool savePending = false;
+// Counters whose save waits for the run's end, by task number.
+std::bitset<kTaskCount> countersPending;
+
+bool Running() { return Modules.statusGame == StatusGame::play; }
 
 constexpr const char* kPageKey = "SaveTaskPage";
 constexpr const char* kListKey = "SaveTaskList";
@@ -170,21 +175,32 @@ void TaskData::Complete(int indexTask) {
 
 void TaskData::SaveTaskValue(int indexTask) {
   if (indexTask < 0 || indexTask >= kTaskCount) return;
+  if (Running()) {
+    countersPending.set(static_cast<std::size_t>(indexTask));
+    return;
+  }
+  WriteTaskValue(indexTask);
+}
+
+void TaskData::WriteTaskValue(int indexTask) {
+  countersPending.reset(static_cast<std::size_t>(indexTask));
   SaveTaskKey(std::string(kCounterPrefix) + std::to_string(indexTask), FloatText(countVar[indexTask]));
 }
 
 void TaskData::SaveTaskData() {
-  if (Modules.statusGame == StatusGame::play) {
+  if (Running()) {
     savePending = true;
     return;
   }
   WriteTaskData();
 }
 
-bool TaskData::TaskSavePending() { return savePending; }
+bool TaskData::TaskSavePending() { return savePending || countersPending.any(); }
 
 void TaskData::FlushTaskSave() {
   if (savePending) WriteTaskData();
+  for (int i = 0; countersPending.any() && i < kTaskCount; ++i)
+    if (countersPending.test(static_cast<std::size_t>(i))) WriteTaskValue(i);
 }
 
 void TaskData::WriteTaskData() {
@@ -258,6 +274,7 @@ void TaskData::ResetToDefaults() {
   newTaskDone = -1;
   newTaskPage = 0;
   savePending = false;
+  countersPending.reset();
   TaskMessages::Reset();
   TaskMessages::SetRunScreenShowing(false);
   TaskMessages::lastTask = -1;

@@ -45,13 +45,14 @@ class TaskData {
 
   /// Reads one task row of the saved keys (called by the start-up load with its text).
   static void LoadTaskRow(const SavedKey& row, const std::string& text);
-  /// Writes the page and its flags. Asked for while a run plays, the write waits for the run's
-  /// frames to be over (FlushTaskSave): a running frame touches no store.
+  /// Writes the page and its flags. Asked for while a run plays, the write (like that of a
+  /// saved counter) waits for the run's frames to be over (FlushTaskSave): a running frame
+  /// touches no store.
   static void SaveTaskData();
-  /// Whether a save of the page and its flags waits.
+  /// Whether a save of the page, its flags or a counter waits.
   static bool TaskSavePending();
-  /// Writes the waiting save, if there is one. Called once no run plays (its end, a pause, the
-  /// menu) and when the game's scene goes away, so that nothing done is left unsaved.
+  /// Writes the waiting saves, if any. Called once no run plays (its end, a pause, the menu)
+  /// and when the game's scene goes away, so that nothing done is left unsaved.
   static void FlushTaskSave();
   /// At the start of every run: the run's time and the current page's per-run counters.
   static void ResetOneRun();
@@ -80,6 +81,7 @@ class TaskData {
 
  private:
   static void WriteTaskData();
+  static void WriteTaskValue(int indexTask);
   static void Complete(int indexTask);
   static void ApplyRule(int indexTask, const TaskDef& task, float amount);
 };

@@ -222,21 +222,24 @@ TEST_F(TaskRulesTest, TheTaskStateComesBackThroughTheStoreAndBadValuesReadSafely
   EXPECT_EQ(TaskData::countVar[114], 0);
 }
 
-// A page finished in a running frame is written once no run plays: the store sees nothing
-// before, and a restart after the flush reads the new page back.
+// A page finished (and a saved counter changed) in a running frame is written once no run
+// plays: the store sees nothing before, and a restart after the flush reads them back.
 TEST_F(TaskRulesTest, APageSavedDuringARunIsWrittenOnceTheRunIsOver) {
   const std::string saved = SaveLoadData::LoadData("SaveTaskPage", true);
   Modules.statusGame = StatusGame::play;
   FinishPage();
+  TaskData::countVar[114] = 2;
+  TaskData::SaveTaskValue(114);
   EXPECT_EQ(TaskData::pageTask, 1);
   EXPECT_TRUE(TaskData::TaskSavePending());
   EXPECT_EQ(SaveLoadData::LoadData("SaveTaskPage", true), saved) << "nothing written in a running frame";
+  EXPECT_EQ(SaveLoadData::LoadData("SaveTask114", true), "");
   Modules.statusGame = StatusGame::over;
   TaskData::FlushTaskSave();
   EXPECT_FALSE(TaskData::TaskSavePending());
-  TaskData::FlushTaskSave();
   Restart();
   EXPECT_EQ(TaskData::pageTask, 1);
+  EXPECT_EQ(TaskData::countVar[114], 2);
   EXPECT_FALSE(TaskData::TaskSavePending()) << "a restart forgets nothing and owes no write";
 }
 
