@@ -1,15 +1,18 @@
 // Clients that hold connections: tricklers, idle keep-alive connections, many connections from
-// one address, and a stop while they are there; and a client that sends two requests at once. The HTTP side is the same on both back ends, so
-// these run against SQLite only.
+// one address, and a stop while they are there; a client that sends two requests at once; and
+// a request that finds no thread free in time. The HTTP side is the same on both back ends, so
+// these run against SQLite, but for the last, which needs a database that can be made to wait.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -212,6 +215,56 @@ TEST_F(HostileClients, RequestsSentTogetherAreAllAnswered) {
     ++answered;
   }
   EXPECT_EQ(answered, 2u) << replies;
+}
+
+TEST(HostileClientsOnPostgres, ARequestThatFindsNoThreadInTimeIsRefusedAndLogged) {
+  std::string why;
+  bool missing = false;
+  const auto database = TestDatabase::Create(Backend::Postgres, why, missing);
+  if (!database && missing) GTEST_SKIP() << "SKIPPED, " << why;
+  ASSERT_TRUE(database) << why;
+  const std::string log = (database->folder() / "access.log").string();
+  auto server = std::make_unique<TestServer>(*database, [&](Settings& s) {
+    s.threads = 1;
+    s.accessLog = log;
+  });
+  // The only thread waits for a table another connection holds locked.
+  PGconn* holder = PQconnectdb(database->uri().c_str());
+  ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+  PQclear(PQexec(holder, "BEGIN; LOCK TABLE players, week_scores, weekly_rewards IN ACCESS EXCLUSIVE MODE"));
+  struct Answer {
+    int status = -1;
+    std::string body, retryAfter;
+  };
+  const auto read = [&](Answer& out) {
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(30, 0);
+    const auto reply = client.Post("/Orbitpine/Quillrun/GetScoreFW.php", "table=useFerrowisp&limit=15&order=ScoreWeek",
+                                   "application/x-www-form-urlencoded");
+    if (reply) out = {reply->status, reply->body, reply->get_header_value("Retry-After")};
+  };
+  Answer held, queued;
+  std::thread first([&] { read(held); });
+  std::this_thread::sleep_for(300ms);
+  std::thread second([&] { read(queued); });
+  // Longer than a request may wait for a thread.
+  std::this_thread::sleep_for(1500ms);
+  PQclear(PQexec(holder, "COMMIT"));
+  PQfinish(holder);
+  first.join();
+  second.join();
+  // Whichever came second waited past its time; the other was served once the table was free.
+  const Answer& refused = held.status == 503 ? held : queued;
+  EXPECT_EQ((held.status == 503 ? queued : held).status, 200);
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(refused.body, "null");
+  EXPECT_EQ(refused.retryAfter, "1");
+  server.reset();  // flushes the log
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("POST \"/Orbitpine/Quillrun/GetScoreFW.php\" 503 4 note=\"no thread free in time\""),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
