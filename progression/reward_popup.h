@@ -33,8 +33,8 @@ struct RewardShown {
 /// `pointShow` is not used. False when refused.
 bool BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, const Vec3& pointShow,
                             bool bonusCard);
-/// The popup was closed: the next reward in line shows, or the popup hides. The popup's close
-/// button calls it once the main page's dialogs are built.
+/// The popup was closed: the next reward in line shows, or the popup hides. The popup's button
+/// calls it (ui/reward_popup_box).
 void RewardPopupClosed();
 /// The reward showing, or null.
 const RewardShown* CurrentRewardPopup();

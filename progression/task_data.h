@@ -69,11 +69,11 @@ class TaskData {
   /// Pays diamondSkip for an open task of the current page. Refused on the last page (its
   /// tasks cannot be skipped) and for a task that is done or on another page.
   static SkipResult SkipTask(int indexTask);
-  /// Whether the skip button of a row of the shown page takes a tap. The task list dialog,
-  /// which comes with the menu's task book, reads it for each row.
+  /// Whether the skip button of a row of the shown page takes a tap; the task list dialog
+  /// reads it for each row.
   static bool CanSkip(int indexTask);
-  /// Pays the scratch card of every page finished while the main page was hidden. The main
-  /// page calls it when it is shown; until it exists nothing does, and the cards stay owed.
+  /// Pays the scratch card of every page finished while the main page was hidden. The menu
+  /// calls it as it shows after a run and after a skip (the main page will, once it exists).
   static void PayPendingPageRewards();
 
   /// Everything back to a fresh install (tests, the state reset).
