@@ -17,10 +17,12 @@
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
 #include "progression/task_book.h"
+#include "runner/hero_controller.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_package.h"
 #include "world/track_rules.h"
+#include "world/world_physics.h"
 
 #include <algorithm>
 
@@ -111,6 +113,18 @@ void CheckScenes(const fs::path& assets, std::vector<std::string>& problems) {
           pool.listTypeTerrain.emplace_back(BuildObject(*builtIn->Find(name), staging.get(), r, "", false));
         }
     for (const std::string& p : CheckTrackRules(pool, *terrains.front())) problems.push_back(source + ": track: " + p);
+    // The clear paths are proven for the scene's own runner in its own gravity.
+    std::vector<HeroController*> heroes;
+    std::vector<WorldPhysics*> worlds;
+    staging.get()->GetComponentsInChildren(heroes, true);
+    staging.get()->GetComponentsInChildren(worlds, true);
+    if (heroes.empty() || worlds.empty()) {
+      problems.push_back(source + ": needs a HeroController and a WorldPhysics to prove the track's clear paths");
+      continue;
+    }
+    const RunnerReach reach = ReachOf(*heroes.front(), worlds.front()->gravity.y);
+    for (const std::string& p : CheckClearPaths(pool, *terrains.front(), reach))
+      problems.push_back(source + ": fairness: " + p);
   }
 }
 
