@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace vt {
 
@@ -62,6 +64,13 @@ int RunGame(const CommandLine& cl) {
   if (frames < 0 && !cl.screenshot.empty()) frames = cl.atFrame + 1;
   if (frames < 0 && fixedFrames) frames = 600;
 
+  // Every run that ended, for the summary.
+  struct RunEnd {
+    float score;
+    int coins;
+    std::string endedRun, endedBy;
+  };
+  std::vector<RunEnd> runEnds;
   // Allocations are counted after the warm-up, apart for frames of running play (the world
   // moving, the runner moving) and for the rest (menus, the start and end of runs, saves).
   std::uint64_t runningAllocations = 0, otherAllocations = 0;
@@ -72,6 +81,7 @@ int RunGame(const CommandLine& cl) {
     const double dt = fixedFrames ? kFixedFrame : std::max(display.WaitForNextFrame(), 1e-4);
     const bool warm = Time::time >= kWarmUpSeconds;
     const bool playingBefore = Modules.statusGame == StatusGame::play;
+    const bool overBefore = Modules.statusGame == StatusGame::over;
     const std::string guideBefore = Modules.gameGuide;
     const int stepBefore = Modules.stepGuide;
     const std::uint64_t before = AllocationCount();
@@ -86,6 +96,8 @@ int RunGame(const CommandLine& cl) {
       runningFrames += running ? 1 : 0;
     }
     best = std::max(best, Modules.scorePlayer);
+    if (!overBefore && Modules.statusGame == StatusGame::over)
+      runEnds.push_back({Modules.scorePlayer, Modules.coinPlayer, Modules.endedRun, Modules.endedBy});
   }
 
   const std::string stateHash = RunStateHash();
@@ -100,6 +112,14 @@ int RunGame(const CommandLine& cl) {
   if (runner)
     std::printf("  runs started: %d, best score of a run: %.0f, speed now %.3f, state %d\n", runner->runsStarted(), best,
                 Modules.speedGame, static_cast<int>(Modules.statusGame));
+  for (std::size_t i = 0; i < runEnds.size(); ++i) {
+    const RunEnd& r = runEnds[i];
+    std::printf("  run %zu: score %.0f, %d diamonds, ended %s%s%s\n", i + 1, r.score, r.coins,
+                r.endedRun.empty() ? "?" : r.endedRun.c_str(), r.endedBy.empty() ? "" : " on ", r.endedBy.c_str());
+  }
+  if (Modules.statusGame == StatusGame::play)
+    std::printf("  run %zu: score %.0f, %d diamonds, still running\n", runEnds.size() + 1, Modules.scorePlayer,
+                Modules.coinPlayer);
   if (bot) std::printf("  bot moves: %d\n", bot->moves());
   std::printf("  state hash: %s\n", stateHash.c_str());
   if (AllocationCountingOn() && Time::time > kWarmUpSeconds)

@@ -32,6 +32,9 @@ nlohmann::json DumpPlayerState() {
   j["fbName"] = m.fbName;
   j["newMissions"] = m.newMissions;
   j["newChallenge"] = m.newChallenge;
+  // How the last run ended: the crash kind, "policeCatch" or "fell", and what it ran into.
+  j["endedRun"] = m.endedRun;
+  j["endedBy"] = m.endedBy;
   // The task book: its page, the done flags of the page's tasks and every task's count.
   j["pageTask"] = TaskData::pageTask;
   j["listTask"] = TaskData::listTask;

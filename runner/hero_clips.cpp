@@ -4,15 +4,8 @@
 
 #include "core/modules.h"
 #include "engine/anim/animation.h"
-#include "engine/base/random.h"
 
 namespace vt {
-
-const ClipRef& HeroController::Pick(const ClipList& list) const {
-  static const ClipRef kNone;
-  if (list.empty()) return kNone;
-  return list[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(list.size())))];
-}
 
 void HeroController::CallAniNew(const ClipRef& clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
                                  float maxSpeed) {
@@ -51,7 +44,10 @@ void HeroController::SetAniAfterFall() {
 void HeroController::ReturnRunBasic() {
   Animation* anim = aniHero.get();
   const bool playing = anim && anim->isPlaying();
-  if (Modules.statusGame == StatusGame::play && !playing && !CheckAniRunBasic()) SetReturnRunBasic(true);
+  if (playing) return;
+  // Thrown back by a crash: once the fall is over the screen cracks.
+  if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB) ShowPanelCrack();
+  if (Modules.statusGame == StatusGame::play && !CheckAniRunBasic()) SetReturnRunBasic(true);
 }
 
 void HeroController::SetReturnRunBasic(bool autoReturn) {
@@ -70,6 +66,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
       typeAniRun = TypeAniRun::runSkis;
       CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 1, add, cap);
     }
+    RemoveSpeedSlow();
     statusHero = StatusHero::run;
     return;
   }
@@ -93,7 +90,10 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     default: break;
   }
   statusHero = StatusHero::run;
-  stumbleSlow = false;
+  if (stumbleSlow) {
+    RemoveSpeedSlow();
+    stumbleSlow = false;
+  }
   AutoControlLast();
 }
 

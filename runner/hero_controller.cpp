@@ -87,6 +87,8 @@ void HeroController::DeclareMethods(MethodTable<HeroController>& m) {
   m.Add<&HeroController::ShowTextBegin>("ShowTextBegin");
   m.Add<&HeroController::PlaySneakerLeft>("PlaySneakerLeft");
   m.Add<&HeroController::PlaySneakerRight>("PlaySneakerRight");
+  m.Add<&HeroController::ShowBoxSaveMe>("ShowBoxSaveMe");
+  m.Add<&HeroController::SetBackObjectFollow>("SetBackObjectFollow");
 }
 
 Rigidbody* HeroController::body() const { return gameObject()->GetComponent<Rigidbody>(); }
@@ -112,18 +114,33 @@ void HeroController::Start() {
   if (deactiveAfferInstan) gameObject()->SetActive(false);
 }
 
+void HeroController::FixedUpdate() { HoldOnTrack(); }
+
 void HeroController::Update() {
   if (onlyShowMenu > 0 || Modules.statusGame == StatusGame::stop) return;
+  HoldOnTrack();
   ReturnRunBasic();
   RunMoveHero();
   RunJumpHero();
+  RunBackHero();
   if (Rigidbody* b = body(); b && b->IsSleeping()) b->WakeUp();
-  if (Modules.statusGame != StatusGame::play) return;
-  const float y = transform().position().y;
-  if (y < -50) {
-    Modules.statusGame = StatusGame::over;
-    Modules.HandleGameOver();
-  }
+  CheckFellOut();
+}
+
+void HeroController::HoldOnTrack() {
+  if (onlyShowMenu > 0) return;
+  // The world scrolls toward the runner: whatever it touches may lift it or stop it, never
+  // carry it along or aside. Lane changes and bounces move it in x themselves.
+  Vec3 p = transform().position();
+  if (p.z != 0) transform().SetPosition({p.x, p.y, 0});
+  // A ramp or a step of the ground sliding under the runner lifts it at once: the physics
+  // step alone lets it sink into the slope and meet what the ramp leads onto below its top.
+  if (doneJumpHero && !checkFalling && !mesStartBack)
+    if (const float top = StepUnderFeet(); top > p.y) transform().SetPosition({p.x, top, 0});
+  Rigidbody* b = body();
+  if (!b || b->isKinematic()) return;
+  const Vec3 v = b->velocity();
+  if (v.x != 0 || v.z != 0) b->SetVelocity({0, v.y, 0});
 }
 
 void HeroController::ReStart(float heightHero) {
@@ -133,7 +150,9 @@ void HeroController::ReStart(float heightHero) {
   doneMoveLeftRight = doneJumpHero = doneBackHero = true;
   ResetDown(false, false);
   numberLaneNew = numberLaneOld = handleJumpSkisWall = addMoreMove = 0;
-  const Vec3 p{0, transform().position().y + heightHero, 0};
+  // The centre lane, on top of whatever stands there now.
+  transform().SetPosition({0, transform().position().y, 0});
+  const Vec3 p{0, StepUnderFeet(kStartOnTop) + heightHero, 0};
   transform().SetPosition(p);
   oldPointBefore = p;
   overBonusRoad = false;
@@ -147,6 +166,11 @@ void HeroController::ReStart(float heightHero) {
   InvokeRepeating("CheckCeintBlock", kPeriodicCheck, kPeriodicCheck);
   usingNextGate = stumbleSlow = stumbleSide = showRemindCatch = false;
   oldSpeedRun = -1;
+  listCollCheck.clear();
+  lastHit_.clear();
+  // The run goes on: it has not ended yet.
+  Modules.endedRun.clear();
+  Modules.endedBy.clear();
   if (SceneObject* e = effectStunned.get()) e->SetActive(false);
   if (SceneObject* main = Modules.containMainGame.get()) Modules.PlayAudioClipLoop(Modules.audioBackgrond, main, true, true);
 }
@@ -171,11 +195,6 @@ float HeroController::CallAniMenu(const ClipRef& clip, float speedAni, bool loop
   state->SetTime(0);
   anim->Play(clip);
   return speedAni != 0 ? clip->length / speedAni : 0;
-}
-
-void HeroController::UpdateFarEnemy() {
-  Modules.distanceEnemy(Modules.distanceEnemy() + 1);
-  if (Modules.distanceEnemy() >= 3) Modules.distanceEnemy(2);
 }
 
 void HeroController::CheckCeintBlock() {

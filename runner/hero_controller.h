@@ -6,14 +6,20 @@
 // Split by concern: hero_controller.cpp (life and the frame), hero_lanes.cpp (lane changes),
 // hero_jump.cpp (jumps, hangs and falls), hero_roll.cpp (rolls), hero_probes.cpp (rays),
 // hero_clips.cpp (which clip to play), hero_guide.cpp (the first-run guide), hero_contacts.cpp
-// (landing).
+// (contact start and end, the side reaction), hero_contact_class.cpp (what kind of contact it
+// is), hero_landing.cpp (touching down), hero_back.cpp (the bounce back from a side hit),
+// hero_stumble.cpp (stumbles and the chaser's distance), hero_death.cpp (crashes and the end of
+// a run), hero_triggers.cpp (pick-ups and track markers).
 
 #include "engine/anim/animation_clip.h"
+#include "engine/base/random.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "core/type_items.h"
 #include "runner/hero_clip_slots.h"
 #include "runner/hero_states.h"
+#include "world/barrier_information.h"
 #include "world/camera_controller.h"
 
 #include <string>
@@ -26,6 +32,8 @@ class Rigidbody;
 class BoxCollider;
 class Collider;
 class TerrainController;
+class BarrierInformation;
+struct Collision;
 
 using ClipRef = AssetRef<AnimationClip>;
 using ClipList = std::vector<AssetRef<AnimationClip>>;
@@ -35,6 +43,15 @@ class HeroController : public Component {
  public:
   // Input handlers run first in a frame; the runner steps right after them.
   static constexpr int kExecutionOrder = -50;
+  /// An obstacle whose centre is nearer than this in x to the runner's lane stands in that lane.
+  static constexpr float kLaneTolerance = 1.5f;
+  /// Ground within this height below the ray origin counts as under the runner's feet.
+  static constexpr float kNearGround = 5.5f;
+  /// Ground this little above the runner's feet (a ramp's slope, a step) is stepped onto.
+  static constexpr float kStepUp = 0.75f;
+  /// A run starts on top of ground this little above the runner's spot (a run resumed where a
+  /// raised deck now stands).
+  static constexpr float kStartOnTop = 4.0f;
 
   // --- tuning of a character (the character templates set playable values) ---
   std::string idHero = "001";
@@ -109,6 +126,15 @@ class HeroController : public Component {
   std::string typeRunOn = "Null";
   bool stumbleSlow = false, stumbleSide = false, usingNextGate = false, showRemindCatch = false;
   float oldSpeedRun = -1;
+  /// Class of the contact being handled.
+  TypeCollider typeCollider = TypeCollider::bottom;
+  /// What the runner stands on (the last bottom contact), and the object of the previous contact.
+  Ref<SceneObject> checkEnterExitCol, oldCol;
+  /// Obstacles near the runner when a bounce back started; landing inside one kills.
+  std::vector<Ref<Collider>> listCollCheck;
+  /// Data of the last challenge letter touched.
+  std::string valueChallenge;
+  int indexChallenge = -1;
 
   void Reflect(FieldVisitor& v) override;
   static void DeclareMethods(MethodTable<HeroController>& m);
@@ -116,7 +142,10 @@ class HeroController : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnCollisionEnter(const Collision& collision) override;
+  void OnCollisionExit(const Collision& collision) override;
+  void OnTriggerEnter(Collider& other) override;
 
   // --- operations ---
   void MoveLeft(bool checkMoreMove);
@@ -156,8 +185,33 @@ class HeroController : public Component {
   bool CheckAniAllowSkis() const;
   bool FlightActive() const;
 
+  // --- contacts, stumbles and crashes ---
+  /// The class of a contact by its points and the other object's BarrierInformation (a missing
+  /// one, or one without a root, counts as plain ground); a glancing hit starts its stumble.
+  /// Sets typeCollider and returns it.
+  TypeCollider ClassifyContact(const Collision& collision);
+  /// A front hit off the obstacle's centre (`pointA` the contact's x, `pointB` the obstacle's)
+  /// turns into a sideways stumble.
+  void CheckStumbleSide(float pointA, float pointB);
+  /// A stumble: the chaser comes one step nearer; the run goes on at `moreSpeed` of its speed
+  /// until the next completed move, or is caught.
+  void ColliderObjectSlowSpeed(float moreSpeed);
+  void RemoveSpeedSlow();
+  void BackHero(float timeMore);
+  void HandleBackHero(float timeMore);
+  void GetCollWhenBack();
+  /// A crash of the given kind; ignored in stop and once the run is over.
+  void ColliderWithBarrier(TypeFalling typeDie);
+  void ShowPanelCrack();
+  void SetStopGame();
+  void SetBackObjectFollow();
+  /// Applies a collectible or bought item; `pointXItems` is the x of the pick-up.
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+
   // --- timed calls ---
   void UpdateFarEnemy();
+  /// The crash animation is over: the continue dialog's turn, or the end of the run.
+  void ShowBoxSaveMe();
   void CheckCeintBlock();
   void RemoveGuide();
   void ShowTextBegin();
@@ -170,6 +224,17 @@ class HeroController : public Component {
   void RunMoveHero();
   void SetDoneMoveLeftRight();
   void RunJumpHero();
+  void RunBackHero();
+  void SetDoneBackHero();
+  void HandleLanding(const BarrierInformation* bi, SceneObject* other);
+  /// The reaction to a side contact; true when it started (or is) a wall ride.
+  bool HandleSideContact(const BarrierInformation* bi);
+  void StartWallRide(bool left);
+  void LoseRide(bool resetLane);
+  void HoldOnTrack();
+  /// Height of the ground or ramp at most `reach` above the feet, or the feet's own height.
+  float StepUnderFeet(float reach = kStepUp) const;
+  void CheckFellOut();
   void SetFallJumpHero();
   void ReturnRunBasic();
   void AutoControlLast();
@@ -184,10 +249,30 @@ class HeroController : public Component {
   void GuideStep(int from);
   bool ValidLane(int lane, int total) const;
   CameraController* Camera() const { return camera_.get(); }
-  const ClipRef& Pick(const ClipList& list) const;
+  /// One entry of a list at random; an empty list gives an empty entry, which plays nothing.
+  template <class T>
+  static const T& Pick(const std::vector<T>& list);
+
+  /// The BarrierInformation of a contact's object; none for plain ground and scenery.
+  static const BarrierInformation* BarrierOf(const SceneObject* other);
+  /// What a contact's object is called for the run's ending: its obstacle's name, else its own.
+  static std::string HitName(const SceneObject* other);
 
   bool started_ = false;
+  /// Name of what the runner last ran into, for the run's ending.
+  std::string lastHit_;
   mutable CameraLink camera_;
 };
+
+/// The end of a run that is not continued: the first-run bonus, the record banner, then the
+/// results (each waits for its dialog when the page has one).
+void EndRunWithoutContinue();
+
+template <class T>
+const T& HeroController::Pick(const std::vector<T>& list) {
+  static const T kNone{};
+  if (list.empty()) return kNone;
+  return list[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(list.size())))];
+}
 
 }  // namespace vt

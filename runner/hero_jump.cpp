@@ -213,12 +213,14 @@ void HeroController::RunJumpHero() {
 }
 
 void HeroController::SetFallJumpHero() {
+  // At the top of a wall ride's jump the runner comes back to its lane.
   if (handleJumpSkisWall != 0) {
     handleJumpSkisWall = 0;
-    doneMoveLeftRight = true;
-    stopMoveLeftRight = true;
+    GetCollWhenBack();
+    HandleBackHero(0.3f);
     return;
   }
+  RemoveSpeedSlow();
   // The jetpack, hoverbike and jet-ball keep the runner at flight height until they end.
   if (Modules.useRocket || Modules.useCable || Modules.useJetBall) return;
   if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad && !Modules.useTemple) return;
@@ -248,7 +250,7 @@ bool HeroController::SetFallingAfterAction(bool addForce, bool checkDown) {
   if (addForce && !mesStartJump) AddForceHero(5);
   if (doneJumpHero) {
     SetRigibodyNormal();
-    if (checkDown && !CheckNearGround(5.5f) && !isDown) {
+    if (checkDown && !CheckNearGround(kNearGround) && !isDown) {
       checkFalling = true;
       SetAniFalling();
       return true;

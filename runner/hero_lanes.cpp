@@ -59,6 +59,7 @@ void HeroController::MoveHero(bool moveLeft) {
     mesStartBack = false;
     doneBackHero = true;
     numberLaneOld = numberLaneNew;
+    listCollCheck.clear();
   }
   ResetDown(false, false);
   speedMove = numSpeedAct * speedMoveLeftRight * (Modules.useBoat ? 1.5f : 1.0f);
@@ -90,6 +91,7 @@ void HeroController::RunMoveHero() {
 
 void HeroController::SetDoneMoveLeftRight() {
   handleJumpSkisWall = 0;
+  RemoveSpeedSlow();
   mesStartMove = false;
   doneMoveLeftRight = true;
   const Vec3 p = transform().position();
@@ -98,6 +100,7 @@ void HeroController::SetDoneMoveLeftRight() {
   oldPointBefore = transform().position();
   SetFallingAfterAction(!mesSwipeJump, true);
   AutoControlLast();
+  // The stumble of a glancing hit ends with the next lane change (its slow-down ended above).
   stumbleSide = false;
 }
 

@@ -34,6 +34,15 @@ bool HeroController::CheckNearGround(float heightCheck) {
   return std::fabs(hit->point.y - from.y) <= heightCheck;
 }
 
+float HeroController::StepUnderFeet(float reach) const {
+  const Vec3 feet = transform().position();
+  const auto hit = Physics::Raycast({feet.x, feet.y + reach, feet.z}, kDown, reach, Layers::kAll, false);
+  if (!hit || !hit->gameObject) return feet.y;
+  const BarrierInformation* bi = BarrierOf(hit->gameObject);
+  const bool ground = hit->layer() == Layers::NameToLayer("MCG-Terrain") || (bi && bi->typeBarrier == TypeBarrier::neverFall);
+  return ground ? hit->point.y : feet.y;
+}
+
 TerrainController* HeroController::Terrain() const {
   return dynamic_cast<TerrainController*>(Modules.terrainController.get());
 }

@@ -61,6 +61,7 @@ void HeroController::RollClip() {
 bool HeroController::ResetDown(bool addForce, bool checkDown) {
   if (!isDown) return false;
   handleJumpSkisWall = 0;
+  RemoveSpeedSlow();
   isDown = false;
   if (SceneObject* c = myCollider.get()) {
     const Vec3 s = c->transform().localScale();

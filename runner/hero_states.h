@@ -7,6 +7,9 @@ namespace vt {
 /// The runner's coarse state, read by the chaser and the rides.
 enum class StatusHero : std::int32_t { idle = 0, run, jump, down, left, right, fall, fallA, fallB, fallC };
 
+/// The class of a contact: what the runner touched it with. top is never given.
+enum class TypeCollider : std::int32_t { top = 0, bottom, right, left, front, slower };
+
 /// Animation states; the checks test ranges of these numbers.
 enum class TypeAniRun : std::int32_t {
   none = 0, idleMenu, runNormal, runMagnet, runSkis, runSkisMagnet, runRocket, runRocketMagnet, runCable,

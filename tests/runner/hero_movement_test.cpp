@@ -1,55 +1,13 @@
 // The runner on a headless track: lanes and their bounds, queued moves, jumps, hangs, rolls
 // and crossroads, driven by the same calls the input makes.
 
-#include "engine/anim/animation.h"
-#include "engine/anim/animation_system.h"
 #include "progression/task_data.h"
-#include "tests/world/world_fixture.h"
+#include "tests/runner/hero_fixture.h"
 #include "world/crossroads.h"
 #include "world/track_queries.h"
 
 namespace vt::test {
 namespace {
-
-std::shared_ptr<AnimationClip> Clip(const char* name, float length, const char* wrap) {
-  std::vector<std::string> errors;
-  auto c = AnimationClip::FromJson(Json{{"length", length}, {"wrap", wrap}, {"curves", Json::array()}}, name, errors);
-  EXPECT_TRUE(errors.empty());
-  return c;
-}
-
-class HeroTest : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    engine.AddSystem(&animation);
-  }
-  void Track(float width) {
-    BuildWorld({{"A", 40, width}, {"B", 40, width}, {"C", 40, width}, {"D", 40, width}, {"E", 40, width},
-                {"F", 40, width}},
-               {{"A", "B", "C", "D", "E", "F"}}, {0});
-    terrain->ResetTerrain();
-    hero = MakeHero();
-    auto* anim = hero->gameObject()->AddComponent<Animation>();
-    hero->aniHero = anim;
-    hero->aniRunNormal = ClipRef(Clip("run", 0.66f, "loop"), "run");
-    hero->aniJumpNormal = {ClipRef(Clip("jump", 2.4f, "once"), "jump")};
-    // A roll clip of 1.8 s at the clip speed of 3 lasts 0.6 s.
-    hero->aniDownNormal = {ClipRef(Clip("roll", 1.8f, "once"), "roll")};
-    Modules.statusGame = StatusGame::play;
-    hero->ReStart(0);
-    Frames(30);  // settle on the ground
-  }
-  void Settle() {
-    for (int i = 0; i < 240 && (!hero->doneMoveLeftRight || !hero->IsFinishJump()); ++i) Frames(1);
-    Frames(5);
-  }
-  float X() const { return hero->transform().position().x; }
-  float Y() const { return hero->transform().position().y; }
-
-  AnimationSystem animation;
-  HeroController* hero = nullptr;
-};
 
 struct LaneCase {
   float width;
@@ -234,6 +192,17 @@ TEST_F(HeroTest, FallingOutOfTheWorldEndsTheRun) {
   hero->transform().SetPosition({0, -60, 0});
   Frames(1);
   EXPECT_EQ(Modules.statusGame, StatusGame::over);
+  EXPECT_EQ(Modules.endedRun, "fell");
+
+  // Under the track, well before the depth of the old limit, the run is over too; the
+  // water's surface is still part of the track.
+  for (const auto& [y, fell] : {std::pair{-2.5f, false}, std::pair{-12.0f, true}}) {
+    Modules.statusGame = StatusGame::play;
+    hero->ReStart(0);
+    hero->transform().SetPosition({-10, y, 0});
+    Frames(1);
+    EXPECT_EQ(Modules.statusGame == StatusGame::over, fell) << y;
+  }
 }
 
 }  // namespace

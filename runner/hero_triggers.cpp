@@ -1,0 +1,144 @@
+// Trigger volumes the runner enters: collectibles, track markers and traps, and what each
+// collectible does (RunFunctionItem).
+
+#include "runner/hero_controller.h"
+
+#include "core/modules.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/engine.h"
+#include "progression/task_data.h"
+#include "world/camera_controller.h"
+#include "world/item_information.h"
+#include "world/trap_controller.h"
+
+namespace vt {
+
+namespace {
+// Splashes in the temple's water sit at its surface.
+constexpr float kTempleWaterY = -2.8f;
+// A gate tilts the camera down and toward the runner for a moment.
+const Vec3 kGateCameraPoint{0, -5, -3};
+const Vec3 kGateCameraAngle{-30, 0, 0};
+constexpr float kGateCameraTime = 0.75f;
+
+// A coin pulled by the magnet, or one whose model is already hidden, has been taken.
+bool CoinTaken(const SceneObject& coin) {
+  // The magnet's pull comes with the power-ups.
+  const auto& children = coin.transform().children();
+  return !children.empty() && !children.front()->activeSelf();
+}
+}  // namespace
+
+void HeroController::OnTriggerEnter(Collider& other) {
+  SceneObject* o = other.gameObject();
+  if (onlyShowMenu > 0 || !o) return;
+  if (o->tag() == "WaterTemple")
+    if (const SceneObject* splash = Modules.parWaterDown.get()) {
+      const Vec3 p = transform().position();
+      Instantiate(*splash, nullptr, Vec3{p.x, kTempleWaterY, p.z});
+    }
+  if (Modules.statusGame != StatusGame::play) return;
+  auto* item = o->GetComponent<ItemInformation>();
+  // The fly-cam's catch comes with the rides.
+  if (!item) return;
+  const Vec3 at = o->transform().position();
+  switch (item->typeItem) {
+    case TypeItems::trampoline:
+    case TypeItems::roadBonus:
+      transform().SetPosition({at.x, at.y, 0});
+      break;
+    case TypeItems::balloon:
+      // The balloon ride comes with the rides.
+      return;
+    case TypeItems::challenge:
+      valueChallenge = item->valueText;
+      indexChallenge = item->indexText;
+      break;
+    case TypeItems::nextGate:
+      if (item->pointFllow && !usingNextGate) {
+        usingNextGate = true;
+        if (CameraController* cam = Camera()) cam->UpdateDeltaPoint(kGateCameraPoint, kGateCameraAngle);
+        Invoke("SetBackObjectFollow", kGateCameraTime);
+        return;
+      }
+      RunFunctionItem(item->typeItem, at.x, false);
+      return;
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+      Modules.SetAllowHoverbike(item->typeItem == TypeItems::endTunner);
+      return;
+    case TypeItems::trap:
+      if (SceneObject* bone = boneTrap.get())
+        if (auto* trap = o->GetComponent<TrapController>()) trap->SetTrapPlay(bone);
+      return;
+    case TypeItems::chestTemple:
+    case TypeItems::endBag:
+      // The temple's chest and the bag's delivery come with their sections.
+      return;
+    case TypeItems::startBridge:
+    case TypeItems::endBridge:
+      Modules.underBridge = item->typeItem == TypeItems::startBridge;
+      return;
+    default: break;
+  }
+
+  const TypeItems kind = item->typeItem;
+  if (kind == TypeItems::coin && CoinTaken(*o)) return;
+  // The pick-up effects of the pool come with the collectibles' effects.
+  if (kind == TypeItems::spinWheel) Modules.PlayAudioClipFree(Modules.audioPickSpinWheel, false);
+  item->ResetItem();
+  if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus && kind != TypeItems::waterRamp) o->SetActive(false);
+  RunFunctionItem(kind, at.x, false);
+}
+
+void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+  if (Modules.statusGame == StatusGame::flyScene) return;
+  // The power-ups use these once they come: flights start over the pick-up's lane, bought
+  // boosters count differently from picked ones.
+  (void)pointXItems;
+  (void)useBuy;
+  switch (codeItem) {
+    case TypeItems::coin: Modules.AddCoinsEaten(Modules.ValueOneCoin()); break;
+    case TypeItems::key:
+      TaskData::Report(TaskEvent::powerUpPicked);
+      TaskData::Report(TaskEvent::keyPicked);
+      Modules.totalKey += 1;
+      // Saved at once: a key is the player's for good.
+      Modules.SaveKey();
+      break;
+    // Sneakers: higher jumps and their run clip for a while.
+    case TypeItems::sneaker: break;
+    // Magnet: pulls the coins of the nearby lanes for a while.
+    case TypeItems::magnet: break;
+    // Jetpack: a flight above the track with its coins.
+    case TypeItems::jetpack: break;
+    // Trampoline: one very high jump at a set speed.
+    case TypeItems::trampoline: break;
+    // Score multiplier: the run's multiplier grows for a while.
+    case TypeItems::xpoint: break;
+    // Hoverboard, head start, mystery box, wheel spin, booster: one more of the kind owned.
+    case TypeItems::hoverboard:
+    case TypeItems::headStart:
+    case TypeItems::mysteryBox:
+    case TypeItems::spinWheel:
+    case TypeItems::scoreBooster: break;
+    // Hoverbike and jet-ball: flights like the jetpack's on another ride.
+    case TypeItems::hoverbike:
+    case TypeItems::jetball: break;
+    // Mission and challenge items advance the day's mission or the challenge word.
+    case TypeItems::missions:
+    case TypeItems::challenge: break;
+    // Double coins: every coin counts twice for a while.
+    case TypeItems::doubleCoin: break;
+    // Barrel: explodes and takes coins.
+    case TypeItems::boomTNT: break;
+    // Blue arrow: a burst of speed.
+    case TypeItems::blueArrow: break;
+    // Secret box: a multiplier or a ride at random.
+    case TypeItems::secretBox: break;
+    // The balloon, the water ramp and the bonus road are rides and sections of their own.
+    default: break;
+  }
+}
+
+}  // namespace vt
