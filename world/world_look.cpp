@@ -12,6 +12,7 @@ void WorldLook::Reflect(FieldVisitor& v) {
   v.Field("colorFogTemple", colorFogTemple);
   v.Field("panelFakeCity", panelFakeCity);
   v.Field("panelFakeTemple", panelFakeTemple);
+  v.Field("listMaterTrain", listMaterTrain);
 }
 
 void WorldLook::Awake() {
@@ -22,6 +23,7 @@ void WorldLook::Awake() {
   Modules.colorFogTemple = colorFogTemple;
   Modules.panelFakeCity = panelFakeCity;
   Modules.panelFakeTemple = panelFakeTemple;
+  Modules.listMaterTrain = listMaterTrain;
 }
 
 }  // namespace vt
