@@ -12,6 +12,7 @@
 
 #include "core/modules.h"
 #include "engine/anim/animation_system.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/base/random.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
   vt::RegisterPhysicsComponents();
   vt::RegisterWorldComponents();
   vt::RegisterAnimationComponents();
+  // Chunks name their sounds (a train's horn) from the sound bank.
+  vt::RegisterSoundBank();
   const int k = args.supersample;
   vt::DisplayOptions options;
   options.mode = vt::DisplayMode::kOffscreen;
