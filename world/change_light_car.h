@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 namespace vt {
 

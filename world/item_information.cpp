@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "progression/task_data.h"
 #include "world/high_items_controller.h"
+#include "world/move_to_magnet.h"
 #include "world/random_pick.h"
 #include "world/track_piece.h"
 
@@ -33,6 +34,11 @@ void ItemInformation::Reflect(FieldVisitor& v) {
   v.Field("indexText", indexText);
   v.Field("checkShowItems", checkShowItems);
   v.Field("startNow", startNow);
+}
+
+void ItemInformation::Awake() {
+  if (typeItem != TypeItems::coin || GetComponent<MoveToMagnet>()) return;
+  gameObject()->AddComponent<MoveToMagnet>()->SetEnabled(false);
 }
 
 void ItemInformation::SwitchOff() {

@@ -41,6 +41,8 @@ class ItemInformation : public Component, public ChunkPiece {
   bool startNow = false;
 
   void Reflect(FieldVisitor& v) override;
+  /// A coin gets its (idle) magnet pull when the chunk is built, so that no pull allocates in a run.
+  void Awake() override;
 
   void CallStart() override;
   static void CallStartObject(const std::vector<Ref<SceneObject>>& listObject);

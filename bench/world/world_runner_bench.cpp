@@ -2,27 +2,19 @@
 // its animation and the bot, without drawing. Run by hand:
 //   build/<dir>/bench/world/world_runner_bench
 
-#include "app/game_session.h"
+#include "bench/world/bench_session.h"
 #include "core/modules.h"
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace vt {
 namespace {
 
 void BM_RunFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-world-" + std::to_string(::getpid()));
-  GameSessionOptions o;
-  o.mode = DisplayMode::kHeadless;
-  o.autoplay = true;
-  o.dataDir = dir.string();
-  o.deviceId = "benchdevice1";
-  GameSession session(o);
+  BenchSession bench("world", true);
+  GameSession& session = *bench;
   if (!session.ok()) {
     state.SkipWithError(session.error().c_str());
     return;
@@ -32,7 +24,6 @@ void BM_RunFrame(benchmark::State& state) {
   for (auto _ : state) session.Tick(1.0 / 60);
   state.counters["speed"] = Modules.speedGame;
   state.counters["playing"] = Modules.statusGame == StatusGame::play ? 1 : 0;
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
