@@ -8,7 +8,9 @@
 #include "engine/scene/engine.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
+#include "world/high_items_controller.h"
 #include "world/item_information.h"
+#include "world/move_to_magnet.h"
 #include "world/trap_controller.h"
 
 namespace vt {
@@ -21,11 +23,25 @@ const Vec3 kGateCameraPoint{0, -5, -3};
 const Vec3 kGateCameraAngle{-30, 0, 0};
 constexpr float kGateCameraTime = 0.75f;
 
-// A coin pulled by the magnet, or one whose model is already hidden, has been taken.
+// A coin the magnet pulls is collected by the pull; one whose model is already hidden has been
+// taken.
 bool CoinTaken(const SceneObject& coin) {
-  // The magnet's pull comes with the power-ups.
+  if (MoveToMagnet::IsPulling(coin)) return true;
   const auto& children = coin.transform().children();
   return !children.empty() && !children.front()->activeSelf();
+}
+
+void PlayPickUpEffect(TypeItems kind, const Vec3& at) {
+  HighItemsController* effects = HighItemsController::Find();
+  if (kind == TypeItems::spinWheel) Modules.PlayAudioClipFree(Modules.audioPickSpinWheel, false);
+  if (!effects) return;
+  switch (kind) {
+    case TypeItems::coin: effects->PlayEffectEatCoins(at); break;
+    case TypeItems::boomTNT: effects->PlayEffectBoom(at); break;
+    // The wheel has its own sound.
+    case TypeItems::spinWheel: effects->PlayEffectEatItems(at, false); break;
+    default: effects->PlayEffectEatItems(at, true); break;
+  }
 }
 }  // namespace
 
@@ -84,8 +100,7 @@ void HeroController::OnTriggerEnter(Collider& other) {
 
   const TypeItems kind = item->typeItem;
   if (kind == TypeItems::coin && CoinTaken(*o)) return;
-  // The pick-up effects of the pool come with the collectibles' effects.
-  if (kind == TypeItems::spinWheel) Modules.PlayAudioClipFree(Modules.audioPickSpinWheel, false);
+  PlayPickUpEffect(kind, at);
   item->ResetItem();
   if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus && kind != TypeItems::waterRamp) o->SetActive(false);
   RunFunctionItem(kind, at.x, false);

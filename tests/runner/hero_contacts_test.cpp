@@ -7,6 +7,7 @@
 #include "tests/runner/hero_fixture.h"
 #include "world/barrier_information.h"
 #include "world/item_information.h"
+#include "world/move_to_magnet.h"
 
 namespace vt::test {
 namespace {
@@ -365,26 +366,29 @@ TEST_F(HeroContactTest, RunningOffAnEdgeStartsAFall) {
 }
 
 // Coins pay what one coin is worth now; a key is the player's at once; a coin whose model is
-// already hidden was taken before.
+// already hidden was taken before, and one the magnet pulls is the magnet's to collect.
 TEST_F(HeroContactTest, PickUpsPayCoinsAndKeys) {
-  const auto item = [&](TypeItems kind, bool modelHidden) {
+  enum class Coin { plain, modelHidden, pulled };
+  const auto item = [&](TypeItems kind, Coin state = Coin::plain) {
     SceneObject* o = engine.CreateObject("Item");
     o->transform().SetPosition({0, 1, 0});
     auto* box = o->AddComponent<BoxCollider>();
     box->SetIsTrigger(true);
     o->AddComponent<ItemInformation>()->typeItem = kind;
-    engine.CreateObject("Model", o)->SetActive(!modelHidden);
+    engine.CreateObject("Model", o)->SetActive(state != Coin::modelHidden);
+    if (state == Coin::pulled) MoveToMagnet::Pull(o, hero->gameObject(), kMagnetPullSpeed, 0.1f);
     hero->OnTriggerEnter(*box);
     return o;
   };
   Modules.buyDoubleCoins = 2;
-  SceneObject* coin = item(TypeItems::coin, false);
+  SceneObject* coin = item(TypeItems::coin);
   EXPECT_EQ(Modules.coinPlayer, 2);
   EXPECT_FALSE(coin->activeSelf());
-  item(TypeItems::coin, true);
+  item(TypeItems::coin, Coin::modelHidden);
+  item(TypeItems::coin, Coin::pulled);
   EXPECT_EQ(Modules.coinPlayer, 2);
   const int keys = Modules.totalKey;
-  item(TypeItems::key, false);
+  item(TypeItems::key);
   EXPECT_EQ(Modules.totalKey, keys + 1);
   Modules.totalKey = 0;
   Modules.LoadDataSave();
