@@ -245,6 +245,47 @@ TEST_F(HeroTest, TheContinueDialogOpensWhenTheFallIsOver) {
   }
 }
 
+// On a hoverboard a head-on hit costs the board and the run goes on; a wall that supports it is
+// ridden along instead of bounced off.
+TEST_F(HeroContactTest, OnAHoverboardAHitCostsTheBoardAndAWallIsRidden) {
+  Modules.useSkis = true;
+  SceneObject* crate = Box("Crate", {0, 0.75f, 2}, {2, 1.5f, 1});
+  hero->OnCollisionEnter(Contact(crate, {{0, -0.1f, 0.5f}}));
+  EXPECT_FALSE(Modules.useSkis);
+  EXPECT_EQ(Modules.statusGame, StatusGame::play);
+
+  Modules.useSkis = true;
+  SceneObject* wall = Box("Wall", {-8, 2, 0}, {1, 5, 40});
+  auto* bi = wall->GetComponent<BarrierInformation>();
+  bi->isWallLeft = true;
+  bi->supportSkis = true;
+  hero->OnCollisionEnter(Contact(wall, {{-0.5f, 0, 0}}));
+  EXPECT_EQ(hero->handleJumpSkisWall, 1);
+  EXPECT_FALSE(hero->mesStartBack) << "no bounce";
+  EXPECT_FALSE(hero->doneJumpHero) << "up the wall";
+  EXPECT_EQ(Modules.distanceEnemy(), 2);
+  // At the top of the jump the ride along the wall ends back in the runner's lane.
+  for (int i = 0; i < 120 && hero->handleJumpSkisWall != 0; ++i) Frames(1);
+  EXPECT_EQ(hero->handleJumpSkisWall, 0);
+  EXPECT_TRUE(hero->doneBackHero);
+  Settle();
+  EXPECT_TRUE(hero->IsFinishJump());
+  EXPECT_FLOAT_EQ(X(), 0);
+  EXPECT_EQ(Modules.statusGame, StatusGame::play);
+}
+
+// Thrown back by a crash, the runner's fall ends on the cracked screen.
+TEST_F(HeroContactTest, AThrowBackEndsOnTheCrackedScreen) {
+  SceneObject* crack = engine.CreateObject("Crack");
+  crack->SetActive(false);
+  Modules.panelCrackGlass = crack;
+  hero->ColliderWithBarrier(TypeFalling::backScene);
+  Frames(10);
+  EXPECT_FALSE(crack->activeSelf()) << "the fall still plays";
+  Frames(40);
+  EXPECT_TRUE(crack->activeSelf());
+}
+
 // A second side hit while bouncing off the first is fatal, and so is an obstacle in the way
 // back.
 TEST_F(HeroContactTest, SideHitsBounceBackAndASecondOneKills) {
