@@ -1,115 +1,214 @@
 #include "app/autoplay_bot.h"
 
 #include "core/modules.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "runner/hero_controller.h"
-#include "world/crossroads.h"
+#include "world/item_information.h"
 #include "world/terrain_controller.h"
-#include "world/track_queries.h"
+#include "world/terrain_information.h"
+#include "world/track_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vt {
+
+namespace {
+// The keys the game reads for each move (ui/runner_input).
+Key KeyOf(RunnerMove move) {
+  switch (move) {
+    case RunnerMove::left: return Key::kLeft;
+    case RunnerMove::right: return Key::kRight;
+    case RunnerMove::jump: return Key::kUp;
+    case RunnerMove::roll: return Key::kDown;
+    case RunnerMove::none: break;
+  }
+  return Key::kNone;
+}
+
+// A coin nearer than this along the track is already being taken or missed.
+constexpr float kCoinsFrom = 2;
+// A runner this much below its jump's top has not reached it yet.
+constexpr float kAtTop = 1e-3f;
+// The ground is looked for from this high above the runner's feet; feet at most kOnGround
+// above it stand on it.
+constexpr float kLookDownFrom = 1.5f;
+constexpr float kOnGround = 0.3f;
+}  // namespace
 
 void AutoplayBot::Reflect(FieldVisitor& v) {
   v.Field("lookAheadSeconds", lookAheadSeconds);
   v.Field("thinkEvery", thinkEvery);
+  v.Field("margin", margin);
+  v.Field("coinSeconds", coinSeconds);
   v.Field("playfulness", playfulness);
 }
 
-bool AutoplayBot::Blocked(float x, float y, float ahead) const {
-  auto hit = Physics::Raycast({x, y, 0.5f}, {0, 0, 1}, ahead, Layers::kAll, false);
-  return hit && !(hit->gameObject && hit->gameObject->GetComponent<Crossroads>());
+void AutoplayBot::Press(RunnerMove move) {
+  const Key key = KeyOf(move);
+  if (key == Key::kNone) return;
+  // A tap: down and up before the next frame, which reads it as a key that went down.
+  Input::FeedKey(key, true);
+  Input::FeedKey(key, false);
+  if (move == RunnerMove::roll) rollStarted_ = static_cast<float>(Time::time);
+  ++moves_;
 }
 
-float AutoplayBot::LaneDanger(HeroController& hero, int lane, float ahead) const {
-  const float x = static_cast<float>(lane) * hero.moveLeftRight;
-  const float y = hero.transform().position().y;
-  float danger = 0;
-  // Ground under the lane a little way ahead; a gap is the worst.
-  for (float z : {4.0f, ahead * 0.5f, ahead}) {
-    auto ground = Physics::Raycast({x, y + 3, z}, {0, -1, 0}, 40, Layers::kAll, false);
-    if (!ground || ground->point.y < y - 6) danger += 10;
+RunnerPose AutoplayBot::PoseOf(const HeroController& hero) const {
+  using Phase = JumpArc::Phase;
+  RunnerPose pose;
+  const Vec3 p = hero.transform().position();
+  pose.x = p.x;
+  pose.lane = hero.numberLaneNew;
+  pose.heading = hero.mesStartMove ? hero.sightCheckMove : 0;
+  pose.base = p.y;
+  pose.jumped = hero.mesSwipeJump;
+  const Rigidbody* body = hero.body();
+  const float fallSpeed = body ? std::max(0.0f, -body->velocity().y) : 0.0f;
+  if (hero.mesStartJump) {
+    pose.base = hero.maxHeightJump - reach_.jumpHeight;
+    pose.arc.height = p.y - pose.base;
+    pose.arc.phase = p.y >= hero.maxHeightJump - kAtTop ? Phase::hang : Phase::rise;
+    pose.arc.riseSlow = hero.timeBeginJump;
+    pose.arc.hang = hero.countTimeFallNormal;
+  } else {
+    // What the runner stands on, seen from just above its feet: a runner sunk a little into
+    // the ground is seen standing on it, as a player sees it. Until the game has it land, it
+    // falls (a jump is refused before that).
+    const std::uint32_t notTheRunner = Layers::kAll & ~(1u << hero.gameObject()->layer());
+    const auto under = Physics::Raycast({p.x, p.y + kLookDownFrom, 0}, {0, -1, 0}, 2 * kLookDownFrom, notTheRunner, false);
+    const bool landed = hero.doneJumpHero && !hero.checkFalling;
+    if (landed && under && p.y - under->point.y < kOnGround && under->point.y - p.y < kLookDownFrom) {
+      pose.base = std::max(p.y, under->point.y);
+    } else {
+      pose.arc.phase = Phase::fall;
+      pose.arc.fallSpeed = fallSpeed;
+    }
   }
-  if (Blocked(x, y + 0.6f, ahead) && Blocked(x, y + 3.0f, ahead)) danger += 5;
-  return danger;
+  if (hero.isDown) {
+    const float rolled = rollStarted_ < 0 ? 0 : static_cast<float>(Time::time) - rollStarted_;
+    pose.roll = std::clamp(reach_.rollSeconds - rolled, RunnerReach::kFrame, reach_.rollSeconds);
+  }
+  return pose;
+}
+
+int AutoplayBot::CoinSide(const HeroController& hero, float ahead) const {
+  auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get());
+  if (!terrain) return 0;
+  int coins[3] = {0, 0, 0};
+  std::vector<ItemInformation*> items;
+  for (const Ref<SceneObject>& c : terrain->listShowTerrain)
+    if (SceneObject* chunk = c.get()) {
+      items.clear();
+      chunk->GetComponentsInChildren(items);
+      for (const ItemInformation* item : items) {
+        if (item->typeItem != TypeItems::coin) continue;
+        const Vec3 at = item->transform().position();
+        if (at.z < kCoinsFrom || at.z > ahead) continue;
+        const int side = static_cast<int>(std::lround(at.x / hero.moveLeftRight)) - hero.numberLaneNew;
+        if (side >= -1 && side <= 1) ++coins[side + 1];
+      }
+    }
+  const int best = coins[0] > coins[2] ? -1 : 1;
+  return coins[best + 1] > coins[1] ? best : 0;
+}
+
+void AutoplayBot::WatchRun() {
+  const bool playing = Modules.statusGame == StatusGame::play;
+  if (playing && runStarted_ < 0) {
+    runStarted_ = Time::time;
+  } else if (!playing && runStarted_ >= 0 && Modules.statusGame == StatusGame::over) {
+    const float seconds = static_cast<float>(Time::time - runStarted_);
+    runSeconds_.push_back(seconds);
+    runStarted_ = -1;
+    char line[160];
+    std::snprintf(line, sizeof line, "AutoplayBot: run %zu ended after %.1f s, %d plans found no way; a new run follows",
+                  runSeconds_.size(), seconds, blindPlans_);
+    Log(line);
+  }
+}
+
+void AutoplayBot::OnDestroy() {
+  if (runStarted_ < 0) return;
+  char line[120];
+  std::snprintf(line, sizeof line, "AutoplayBot: run %zu still going after %.1f s when the game ends",
+                runSeconds_.size() + 1, static_cast<float>(Time::time - runStarted_));
+  Log(line);
 }
 
 void AutoplayBot::Update() {
+  WatchRun();
   if (Modules.statusGame != StatusGame::play) return;
   SceneObject* heroObject = Modules.mainCharacter.get();
   HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
-  if (!hero) return;
+  auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get());
+  if (!hero || !terrain || terrain->Turning()) return;
+  if (!hero->isDown) rollStarted_ = -1;
   since_ += Time::deltaTime;
   if (since_ < thinkEvery) return;
   since_ = 0;
+  if (!reachKnown_) {
+    reach_ = ReachOf(*hero, Physics::gravity().y);
+    reachKnown_ = true;
+  }
 
-  auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get());
-  const float speed = terrain ? terrain->numEditSpeed * Modules.speedGameNow : 20.0f;
-  const float ahead = std::max(8.0f, speed * lookAheadSeconds);
-  const int lane = hero->numberLaneNew;
-  const Vec3 p = hero->transform().position();
-
-  // A wall across every lane with a junction to the side: turn there.
-  if (Blocked(p.x, p.y + 1.5f, ahead)) {
-    for (const float dir : {-1.0f, 1.0f}) {
-      auto side = Physics::Raycast(p + Vec3(0, 1, 0), {dir, 0, 0}, 40, Layers::kAll, true);
-      if (side && side->gameObject && side->gameObject->GetComponent<Crossroads>()) {
-        dir < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
-        ++moves_;
-        return;
+  // The track ahead as it stands now, read from the visible chunks.
+  const float speed = Modules.speedGameNow * Modules.speedAddMoreUse;
+  const float worldSpeed = terrain->numEditSpeed * speed;
+  TrackStretch track;
+  track.authored = false;
+  float end = 0;
+  for (const Ref<SceneObject>& c : terrain->listShowTerrain)
+    if (SceneObject* chunk = c.get())
+      if (const auto* info = chunk->GetComponent<TerrainInformation>()) {
+        const float z = chunk->transform().position().z;
+        track.Add(*chunk, z, info->codeTerrain, [](const SceneObject& o) { return o.activeInHierarchy(); });
+        end = std::max(end, z + 0.5f * info->lengthTerrain);
       }
-    }
-  }
+  track.length = std::min(end, std::max(worldSpeed * lookAheadSeconds, 1.0f));
+  track.Seal();
 
-  // Low things are jumped, high things rolled under.
-  const bool low = Blocked(p.x, p.y + 0.6f, ahead * 0.45f);
-  const bool high = Blocked(p.x, p.y + 3.0f, ahead * 0.45f);
-  if (low && !high) {
-    hero->MoveUp(true);
-    ++moves_;
+  // Planned with room to spare around the runner; without it when that finds no way.
+  RunnerReach careful = reach_;
+  careful.width += 2 * margin;
+  careful.depth += 2 * margin;
+  careful.height += margin;
+  careful.footRoom = margin;
+  const RunnerPose pose = PoseOf(*hero);
+  ClearPath plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose);
+  const RunnerReach* planned = &careful;
+  if (!plan.clear) {
+    plan = FindClearPath(track, reach_, speed, terrain->numEditSpeed, &pose);
+    planned = &reach_;
+  }
+  if (!plan.clear) {
+    ++blindPlans_;
     return;
   }
-  if (high && !low) {
-    hero->MoveDown(true);
-    ++moves_;
+  if (plan.first != RunnerMove::none && plan.firstFrame == 0) {
+    Press(plan.first);
     return;
   }
 
-  // Otherwise the safest lane within the track, preferring to stay.
-  const LaneRange lanes = LanesOf(TotalLanesNow());
-  const int minLane = lanes.min;
-  const int maxLane = lanes.max;
-  int best = lane;
-  float bestDanger = LaneDanger(*hero, lane, ahead) - 0.5f;
-  for (int l : {lane - 1, lane + 1}) {
-    if (l < minLane || l > maxLane) continue;
-    const float d = LaneDanger(*hero, l, ahead);
-    if (d < bestDanger) {
-      best = l;
-      bestDanger = d;
-    }
+  // Nothing to dodge now: coins in a neighbouring lane, or a move for variety, when a clear
+  // path follows.
+  const bool settled = pose.heading == 0 && pose.arc.phase == JumpArc::Phase::ground;
+  if (!settled) return;
+  RunnerMove whim = RunnerMove::none;
+  if (const int side = CoinSide(*hero, worldSpeed * coinSeconds); side != 0) {
+    whim = side < 0 ? RunnerMove::left : RunnerMove::right;
+  } else if (Random::Global().Value() < playfulness) {
+    const RunnerMove any[] = {RunnerMove::left, RunnerMove::right, RunnerMove::jump, RunnerMove::roll};
+    whim = any[Random::Global().Range(0, 4)];
   }
-  if (lane > maxLane) best = maxLane;
-  if (lane < minLane) best = minLane;
-  if (best == lane && Random::Global().Value() < playfulness) {
-    const float r = Random::Global().Value();
-    if (r < 0.5f) best = lane + (Random::Global().Value() < 0.5f ? -1 : 1);
-    else if (r < 0.8f) hero->MoveUp(true);
-    else hero->MoveDown(true);
-    // A whim never takes the runner into a lane that ends or is blocked.
-    if (best < minLane || best > maxLane || (best != lane && LaneDanger(*hero, best, ahead) > bestDanger + 0.5f)) best = lane;
-    ++moves_;
-  }
-  if (best < lane) {
-    hero->MoveLeft(true);
-    ++moves_;
-  } else if (best > lane) {
-    hero->MoveRight(true);
-    ++moves_;
-  }
+  if (whim != RunnerMove::none && FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, whim).clear)
+    Press(whim);
 }
 
 }  // namespace vt

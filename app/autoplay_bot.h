@@ -1,36 +1,66 @@
 #pragma once
-// A bot that plays: it looks at the track ahead through the scene (ground under each lane,
-// anything solid in the way at foot and head height, crossroads to the sides) and picks the
-// lane and move a careful player would. For demos, soak runs and benchmarks.
+// A bot that plays the real game through its keys. It reads the track ahead from the visible
+// chunks (the same parts and the same clear-path search that prove the content fair,
+// world/track_rules.h), plans with the runner's own timings, and presses a key the frame the
+// plan needs a move, the way a player would. It takes coins in a neighbouring lane when a
+// clear path follows the lane change. For demos, soak runs and benchmarks.
 
 #include "engine/scene/component.h"
+#include "world/track_queries.h"
+
+#include <vector>
 
 namespace vt {
 
 class HeroController;
+struct RunnerPose;
+struct TrackStretch;
+enum class RunnerMove;
 
 class AutoplayBot : public Component {
   VT_COMPONENT(AutoplayBot)
  public:
   static constexpr int kExecutionOrder = -90;
 
-  /// Seconds of travel the bot looks ahead.
-  float lookAheadSeconds = 1.1f;
-  /// Seconds between decisions (a human-like reaction rhythm).
-  float thinkEvery = 0.12f;
-  /// Chance per decision of a move made only for variety (exercises lanes, jumps and rolls).
-  float playfulness = 0.08f;
+  /// Seconds of track ahead the bot plans through.
+  float lookAheadSeconds = 2.0f;
+  /// Seconds between plans (three frames: about as often as a player can react).
+  float thinkEvery = 0.05f;
+  /// World units the bot keeps clear of things, around the runner's box, for what its plan
+  /// cannot know (a frame of delay between a key and the move, contacts, the physics step).
+  float margin = 0.35f;
+  /// Seconds of track ahead in which coins draw the bot to their lane.
+  float coinSeconds = 1.2f;
+  /// Chance per plan of a move made only for variety, when a clear path follows it.
+  float playfulness = 0.02f;
 
   void Reflect(FieldVisitor& v) override;
   void Update() override;
+  void OnDestroy() override;
 
   int moves() const { return moves_; }
+  /// Plans that found no clear path.
+  int blindPlans() const { return blindPlans_; }
+  /// Seconds of game time each run lasted, once it has ended.
+  const std::vector<float>& runSeconds() const { return runSeconds_; }
 
  private:
-  float LaneDanger(HeroController& hero, int lane, float ahead) const;
-  bool Blocked(float x, float y, float ahead) const;
+  void Press(RunnerMove move);
+  RunnerPose PoseOf(const HeroController& hero) const;
+  /// The lane (-1 or +1 from the runner's) with more coins ahead than its own, or 0.
+  int CoinSide(const HeroController& hero, float ahead) const;
+
+  /// Notes the start and end of runs; logs each end with its length.
+  void WatchRun();
+
   float since_ = 0;
+  float rollStarted_ = -1;
+  double runStarted_ = -1;
+  std::vector<float> runSeconds_;
+  bool reachKnown_ = false;
+  RunnerReach reach_;
   int moves_ = 0;
+  int blindPlans_ = 0;
 };
 
 }  // namespace vt
