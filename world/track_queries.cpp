@@ -32,7 +32,10 @@ float GroundNear(float fromY) {
   for (int cast = 0; cast < kGroundCasts; ++cast) {
     auto hit = Physics::Raycast(from, {0, -1, 0});
     if (!hit) return 0;
-    if (hit->layer() == terrain) return hit->point.y + (hit->tag() == "WaterSurface" ? kWaterLift : 0.0f);
+    // Ground is the track's own (no BarrierInformation), or an obstacle part that is solid ground.
+    const BarrierInformation* bi = hit->gameObject ? hit->gameObject->GetComponent<BarrierInformation>() : nullptr;
+    if (hit->layer() == terrain && (!bi || bi->neverDestroy))
+      return hit->point.y + (hit->tag() == "WaterSurface" ? kWaterLift : 0.0f);
     from = {0, hit->point.y - 0.1f, 0};
   }
   return 0;

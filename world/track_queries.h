@@ -16,8 +16,9 @@ struct LaneRange {
   int max = 1;
 };
 
-/// Height of the first track ground (layer "MCG-Terrain") below `fromY` at the runner's spot,
-/// lifted to the swimming height over water; 0 when there is none.
+/// Height of the first track ground (layer "MCG-Terrain", without a BarrierInformation or with
+/// one that marks solid ground) below `fromY` at the runner's spot, lifted to the swimming
+/// height over water; 0 when there is none.
 float GroundNear(float fromY);
 /// Lanes of the ground under the runner's spot: 3, 4 or 5 from its width; 3 when there is none.
 int TotalLanesNow();

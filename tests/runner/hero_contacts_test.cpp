@@ -8,6 +8,7 @@
 #include "world/barrier_information.h"
 #include "world/item_information.h"
 #include "world/move_to_magnet.h"
+#include "world/track_queries.h"
 
 namespace vt::test {
 namespace {
@@ -404,6 +405,33 @@ TEST_F(HeroContactTest, RunningOffAnEdgeStartsAFall) {
   hero->OnCollisionExit(Contact(roof, {}));
   EXPECT_TRUE(hero->checkFalling);
   EXPECT_EQ(hero->statusHero, StatusHero::fall);
+}
+
+// The ground the track stands on is plain ground or an obstacle part marked as solid ground;
+// an obstacle part on the ground's layer is looked through.
+TEST_F(HeroContactTest, TheGroundUnderTheRunnersSpotIsTheTracksOwn) {
+  struct Case {
+    const char* name;
+    std::optional<TypeBarrier> barrier;
+    bool solid;
+    const char* tag;
+    float ground;
+  };
+  const Case cases[] = {
+      {"plain ground", std::nullopt, false, "", 3},
+      {"an obstacle part", TypeBarrier::normal, false, "", 0},
+      {"a part that is solid ground", TypeBarrier::normal, true, "", 3},
+      {"water", std::nullopt, false, "WaterSurface", 3 + 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* o = Box(c.name, {0, 2.5f, 0}, {4, 1, 4}, c.barrier);
+    o->SetLayer(Layers::NameToLayer("MCG-Terrain"));
+    o->SetTag(c.tag);
+    if (auto* bi = o->GetComponent<BarrierInformation>()) bi->neverDestroy = c.solid;
+    EXPECT_NEAR(GroundNear(10), c.ground, 1e-3f);
+    o->SetActive(false);
+  }
 }
 
 // Coins pay what one coin is worth now; a key is the player's at once; a coin whose model is
