@@ -90,10 +90,9 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     default: break;
   }
   statusHero = StatusHero::run;
-  if (stumbleSlow) {
-    RemoveSpeedSlow();
-    stumbleSlow = false;
-  }
+  // Back on the run clip a stumble is over: the run goes on at its speed.
+  RemoveSpeedSlow();
+  stumbleSlow = false;
   AutoControlLast();
 }
 

@@ -135,7 +135,12 @@ TEST_F(HeroContactTest, AGlancingHitIsASidewaysStumble) {
   EXPECT_TRUE(hero->stumbleSide);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::seeSideLeft) << "the obstacle is on the right: the runner leans left";
   EXPECT_EQ(Modules.distanceEnemy(), 1);
-  EXPECT_EQ(Modules.speedAddMoreUse, 0) << "the run stops until the runner steps aside";
+  EXPECT_EQ(Modules.speedAddMoreUse, 0) << "the run stops for the stumble";
+  // It goes on once the stumble's clip is over; the stumble itself lasts until the runner
+  // steps aside.
+  Frames(40);
+  EXPECT_EQ(Modules.speedAddMoreUse, 1);
+  EXPECT_TRUE(hero->stumbleSide);
   hero->MoveLeft(true);
   Settle();
   EXPECT_FALSE(hero->stumbleSide);
