@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/layers.h"
 #include "engine/time/time.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
@@ -74,9 +75,11 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
     case TypeCollider::front:
       if (Modules.useSkis) {
         LoseRide(bi && bi->typeBarrier == TypeBarrier::alwaysFall);
-      } else if (bi) {
+      } else if (bi || other->layer() == Layers::NameToLayer("MCG-Terrain")) {
+        // A face of the track itself that is too high to step onto stops the runner as a
+        // barrier would: held on its spot, it would be shoved into the ground otherwise.
         Modules.PlayAudioClipFree(Modules.audioColliderDie, false);
-        ColliderWithBarrier(bi->typeFalling);
+        ColliderWithBarrier(bi ? bi->typeFalling : TypeFalling::front);
       }
       break;
     case TypeCollider::slower:

@@ -229,6 +229,19 @@ TEST_F(HeroContactTest, ACrashIsHandledOnce) {
   EXPECT_EQ(Modules.totalCoin, coinsBefore + 7 + 5000);
 }
 
+// A face of the track itself too high to step onto stops the run like a barrier; scenery
+// without a BarrierInformation is only touched.
+TEST_F(HeroContactTest, AFaceOfTheTrackTooHighToStepOntoStopsTheRun) {
+  SceneObject* post = Box("Post", {0, 1.5f, 2}, {1, 3, 1}, std::nullopt);
+  hero->OnCollisionEnter(Contact(post, {{0, 0, 0.5f}}));
+  EXPECT_EQ(Modules.statusGame, StatusGame::play);
+  SceneObject* deck = Box("Deck", {0, 1.5f, 10}, {4.6f, 3, 18}, std::nullopt);
+  deck->SetLayer(Layers::NameToLayer("MCG-Terrain"));
+  hero->OnCollisionEnter(Contact(deck, {{0, 0, 0.5f}}));
+  EXPECT_EQ(Modules.endedRun, "front");
+  EXPECT_EQ(Modules.endedBy, "Deck");
+}
+
 // With a continue dialog the crash's fall plays out first: longer the further it throws.
 TEST_F(HeroTest, TheContinueDialogOpensWhenTheFallIsOver) {
   Track(15);
