@@ -48,6 +48,7 @@ void AutoplayBot::Reflect(FieldVisitor& v) {
   v.Field("margin", margin);
   v.Field("coinSeconds", coinSeconds);
   v.Field("playfulness", playfulness);
+  v.Field("calmSeconds", calmSeconds);
 }
 
 void AutoplayBot::Press(RunnerMove move) {
@@ -172,6 +173,8 @@ void AutoplayBot::Update() {
         end = std::max(end, z + 0.5f * info->lengthTerrain);
       }
   track.length = std::min(end, std::max(worldSpeed * lookAheadSeconds, 1.0f));
+  // A roll started in the air is left out of the bot's plans: it has to land on the frame.
+  track.rollsInAir = false;
   track.Seal();
 
   // Planned with room to spare around the runner; without it when that finds no way.
@@ -180,9 +183,15 @@ void AutoplayBot::Update() {
   careful.depth += 2 * margin;
   careful.height += margin;
   careful.footRoom = margin;
+  // Around what slows the runner when it can be, through it when it must.
   const RunnerPose pose = PoseOf(*hero);
+  track.slowsBlock = true;
   ClearPath plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose);
   const RunnerReach* planned = &careful;
+  if (!plan.clear) {
+    track.slowsBlock = false;
+    plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose);
+  }
   if (!plan.clear) {
     plan = FindClearPath(track, reach_, speed, terrain->numEditSpeed, &pose);
     planned = &reach_;
@@ -207,8 +216,11 @@ void AutoplayBot::Update() {
     const RunnerMove any[] = {RunnerMove::left, RunnerMove::right, RunnerMove::jump, RunnerMove::roll};
     whim = any[Random::Global().Range(0, 4)];
   }
-  if (whim != RunnerMove::none && FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, whim).clear)
-    Press(whim);
+  if (whim == RunnerMove::none) return;
+  // Only a detour after which the way ahead stays calm for a while.
+  const ClearPath after = FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, whim);
+  const int calmFrames = static_cast<int>(calmSeconds / RunnerReach::kFrame);
+  if (after.clear && (after.secondFrame < 0 || after.secondFrame >= calmFrames)) Press(whim);
 }
 
 }  // namespace vt

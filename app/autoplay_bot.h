@@ -31,8 +31,11 @@ class AutoplayBot : public Component {
   float margin = 0.35f;
   /// Seconds of track ahead in which coins draw the bot to their lane.
   float coinSeconds = 1.2f;
-  /// Chance per plan of a move made only for variety, when a clear path follows it.
-  float playfulness = 0.02f;
+  /// Chance per plan of a move made only for variety, when a clear path follows it (off by
+  /// default: a whim can leave only ways that need moves on the frame).
+  float playfulness = 0;
+  /// Seconds a coin or variety move must leave before the next move its path needs.
+  float calmSeconds = 0.6f;
 
   void Reflect(FieldVisitor& v) override;
   void Update() override;

@@ -393,7 +393,7 @@ class PathSearch {
     const float height = r.roll > 0 ? reach_.rollHeight : reach_.height;
     const TrackPart* hit = nullptr;
     Near(f, frame, [&](const TrackPart& p, float offset) {
-      if (hit || p.role == PartRole::none || p.role == PartRole::slows) return;
+      if (hit || p.role == PartRole::none || (p.role == PartRole::slows && !track_.slowsBlock)) return;
       float bottom, top;
       if (!Column(p, offset, f, bottom, top)) return;
       if (p.role == PartRole::ground) {
@@ -458,7 +458,7 @@ class PathSearch {
         r.jumped = true;
         return true;
       case RunnerMove::roll:
-        if (r.roll > 0) return false;
+        if (r.roll > 0 || (!track_.rollsInAir && r.arc.phase != Phase::ground)) return false;
         r.roll = reach_.rollSeconds;
         if (r.arc.phase != Phase::ground) {
           r.arc.phase = Phase::fall;
@@ -544,6 +544,7 @@ class PathSearch {
     }
     if (!Explore(next, f, result)) return false;
     if (move != RunnerMove::none) {
+      result.secondFrame = result.first != RunnerMove::none ? result.firstFrame : -1;
       result.first = move;
       result.firstFrame = frame;
     }

@@ -61,6 +61,11 @@ struct TrackStretch {
   /// Rolling pieces stand where they were authored and have rolled since they came within
   /// reach (a template); otherwise they stand where they are now (a stretch read in place).
   bool authored = true;
+  /// Parts that slow the runner are kept out of like solid ones (a stumble brings the chaser
+  /// nearer; two close together end the run).
+  bool slowsBlock = false;
+  /// A roll may start in the air (it drops the runner at once); without, only on the ground.
+  bool rollsInAir = true;
 
   /// Adds the colliders of `chunk` for which `live` holds, its origin placed at s = `centre`.
   void Add(const SceneObject& chunk, float centre, const std::string& code,
@@ -99,9 +104,11 @@ enum class RunnerMove { none, left, right, jump, roll };
 /// met (or the missing ground), `at` its s and `lane` the lane it happened in.
 struct ClearPath {
   bool clear = false;
-  /// The first move of the path and the frame it is made in.
+  /// The first move of the path and the frame it is made in; the frame of the move after it
+  /// (-1 when there is none).
   RunnerMove first = RunnerMove::none;
   int firstFrame = 0;
+  int secondFrame = -1;
   std::string blocker;
   float at = 0;
   int lane = 0;
