@@ -72,6 +72,7 @@ ServerSetting ChooseServer(const std::string& flag, const std::string& environme
   const std::string fallback = OnlineState{}.linkHost;
   for (const auto& s : sources) {
     if (s.value.empty()) continue;
+    if (s.value == kServiceOff) return {kServiceOff, false};
     if (IsServerUrl(s.value)) return {WithoutTrailingSlashes(s.value), true};
     Log(std::string("Server: ") + s.source + " \"" + s.value + "\" is not an http(s) URL, using " + fallback);
     return {fallback, false};
@@ -114,7 +115,8 @@ const char* CommandLineHelp() {
          "  --device-id ID        use ID as the device identifier (tests, several profiles)\n"
          "  --server URL          the game's web service, whose track package is then fetched at\n"
          "                        start (else $VT_SERVER, else the \"server\" setting; with none,\n"
-         "                        http://127.0.0.1:8080 and the track built into the game)\n"
+         "                        http://127.0.0.1:8080 and the track built into the game;\n"
+         "                        \"off\" plays without the web service)\n"
          "  --help                this text\n";
 }
 

@@ -32,6 +32,9 @@ struct CommandLine {
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 const char* CommandLineHelp();
 
+/// The server setting that plays without the web service: nothing is asked of anyone.
+inline constexpr const char* kServiceOff = "off";
+
 /// The game's web service.
 struct ServerSetting {
   /// Scheme, host, optional port and path, without a trailing "/".

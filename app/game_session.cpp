@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "app/autoplay_bot.h"
+#include "app/command_line.h"
 #include "app/demo_director.h"
 #include "core/game_clips.h"
 #include "core/game_identity.h"
@@ -51,7 +52,8 @@ GameSession::GameSession(const GameSessionOptions& o) {
   device::SetDataDir(dataDir);
   if (!o.deviceId.empty()) device::SetUniqueIdentifierOverride(o.deviceId);
   Random::Global().SetSeed(o.seed);
-  if (!o.server.empty()) Modules.SetServerHost(o.server);
+  if (o.server == kServiceOff) Modules.SetServerHost("");
+  else if (!o.server.empty()) Modules.SetServerHost(o.server);
 
   if (!Preferences::Instance().Open(dataDir, &error)) Log(error);
   if (!LoadLanguageTables(ContentRoot() / "localization" / "tables", error)) Log("language tables: " + error);

@@ -589,8 +589,10 @@ class ModulesClass : public ModulesData {
   /// The flag picture of a country code, or the world picture when none matches
   /// (online/get_icon_flag.cpp).
   AssetRef<Sprite> GetIconFlag(const std::string& code) const;
-  /// Points every endpoint at another host ("http://host:port").
+  /// Points every endpoint at another host ("http://host:port"); an empty host plays without
+  /// the web service.
   void SetServerHost(const std::string& host);
+  bool ServiceOff() const { return linkHost.empty(); }
 };
 
 extern ModulesClass Modules;

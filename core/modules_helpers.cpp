@@ -98,23 +98,26 @@ AssetRef<Sprite> ModulesClass::GetBadgesSprite(float score) const {
 }
 
 void ModulesClass::SetServerHost(const std::string& host) {
-  const std::string base = host + "/Orbitpine/Quillrun/";
+  // No host: every endpoint is empty and the requests fail at once without asking anyone.
+  const auto at = [&host](const char* path) {
+    return host.empty() ? std::string() : host + "/Orbitpine/Quillrun/" + path;
+  };
   linkHost = host;
-  linkLoadData = base + "AssetBundles/";
-  linkVersionData = base + "AssetBundles/GetVersion.php";
-  linkPost = base + "PostScoreFW.php";
-  linkLike = base + "PostLikeFW.php";
-  linkPostTop = base + "PostToperFW.php";
-  linkPostDCScore = base + "PostDCScoreFW.php";
-  linkGet = base + "GetScoreFW.php";
-  linkGetRank = base + "GetScoreRankFW.php";
-  linkGetCountry = base + "GetScoreCountryFW.php";
-  linkGetMissions = base + "GetMissions.php";
-  linkGetChallenge = base + "GetChallenge.php";
-  linkGetTop = base + "GetToperFW.php";
-  linkGetDCScore = base + "GetDCScoreFW.php";
-  linkAvatarNull = base + "Avatars/";
-  linkChange = base + "ChangeLink.php";
+  linkLoadData = at("AssetBundles/");
+  linkVersionData = at("AssetBundles/GetVersion.php");
+  linkPost = at("PostScoreFW.php");
+  linkLike = at("PostLikeFW.php");
+  linkPostTop = at("PostToperFW.php");
+  linkPostDCScore = at("PostDCScoreFW.php");
+  linkGet = at("GetScoreFW.php");
+  linkGetRank = at("GetScoreRankFW.php");
+  linkGetCountry = at("GetScoreCountryFW.php");
+  linkGetMissions = at("GetMissions.php");
+  linkGetChallenge = at("GetChallenge.php");
+  linkGetTop = at("GetToperFW.php");
+  linkGetDCScore = at("GetDCScoreFW.php");
+  linkAvatarNull = at("Avatars/");
+  linkChange = at("ChangeLink.php");
 }
 
 }  // namespace vt

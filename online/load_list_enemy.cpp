@@ -32,10 +32,12 @@ void LoadListEnemy::Reflect(FieldVisitor& v) { v.Field("timeLimit", timeLimit); 
 void LoadListEnemy::Awake() {
   Modules.listResources = gameObject();
   // A player without a picture of their own shows the service's picture of their character.
-  if (Modules.fbLinkAvatar == "Null") Modules.fbLinkAvatar = Modules.linkAvatarNull + Modules.codeHeroUse + ".jpg";
+  if (Modules.fbLinkAvatar == "Null" && !Modules.ServiceOff()) Modules.fbLinkAvatar = Modules.linkAvatarNull + Modules.codeHeroUse + ".jpg";
 }
 
-void LoadListEnemy::Start() { StartRoutine(GetLinkStore()); }
+void LoadListEnemy::Start() {
+  if (!Modules.ServiceOff()) StartRoutine(GetLinkStore());
+}
 
 LoadListEnemy* LoadListEnemy::Find() {
   SceneObject* holder = Modules.listResources.get();
@@ -47,6 +49,8 @@ void LoadListEnemy::CallStart() {
   statusPost = false;
   readsDone_ = false;
   ClearRivals(Modules);
+  // Without the web service the run starts with no rivals and nothing is posted or retried.
+  if (Modules.ServiceOff()) return;
   chain_ = StartRoutine(PostAndLoad());
   if (Modules.dataMissionsUse.empty() && !missionsLoading_) StartRoutine(FetchMissing(true));
   if (Modules.dataChallengeUse.empty() && !challengeLoading_) StartRoutine(FetchMissing(false));

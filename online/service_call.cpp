@@ -11,6 +11,10 @@ Routine PostService(std::string url, HttpRequest::Fields fields, ServiceReply& o
   const HttpRequestDef def{.connectTimeout = std::min(kServiceConnectLimit, timeLimit),
                            .totalTimeout = timeLimit,
                            .maxReplyBytes = kServiceMaxReply};
+  if (Modules.ServiceOff()) {
+    out = {{}, "the game plays without the web service"};
+    co_return;
+  }
   const std::shared_ptr<HttpRequest> request = HttpRequest::PostForm(url, fields, def);
   co_await WaitPaced(*request, ModulesClass::requestTime, ModulesClass::maxTime);
   out = {};

@@ -2,6 +2,7 @@
 // The headless game the world benchmarks run, with its player data in a folder of its own
 // that goes with it.
 
+#include "app/command_line.h"
 #include "app/game_session.h"
 
 #include <filesystem>
@@ -20,6 +21,8 @@ class BenchSession {
     o.autoplay = autoplay;
     o.dataDir = dir_.string();
     o.deviceId = "benchdevice1";
+    // The frame is measured alone: the requests of a missing web service are not part of it.
+    o.server = kServiceOff;
     session_ = std::make_unique<GameSession>(o);
   }
   ~BenchSession() {

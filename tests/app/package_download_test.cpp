@@ -68,6 +68,8 @@ TEST(ServerSettingTest, TheFirstGivenSourceWinsAndABadOneGivesTheDefault) {
       {"a bad command line", "ftp://a", "http://b:2", "", fallback, false},
       {"a bad variable", "", "b:2", "http://c:3", fallback, false},
       {"a bad setting", "", "", "http://c:3/?x", fallback, false},
+      {"off on the command line", "off", "http://b:2", "", "off", false},
+      {"off in the setting", "", "", "off", "off", false},
   };
   for (const auto& c : cases) {
     std::string log;
@@ -76,7 +78,7 @@ TEST(ServerSettingTest, TheFirstGivenSourceWinsAndABadOneGivesTheDefault) {
     SetLogSink(std::move(previous));
     EXPECT_EQ(s.url, c.url) << c.what;
     EXPECT_EQ(s.chosen, c.chosen) << c.what;
-    const bool bad = !c.chosen && !(c.flag + c.environment + c.stored).empty();
+    const bool bad = c.url == fallback && !(c.flag + c.environment + c.stored).empty();
     EXPECT_EQ(log.find("is not an http(s) URL, using " + fallback) != std::string::npos, bad) << c.what << ": " << log;
   }
 }

@@ -2,6 +2,7 @@
 // loading panel while the pool is built, the menu's hint over a track that stands still, the
 // first run's guide and the score once the guide is done.
 
+#include "app/command_line.h"
 #include "app/game_session.h"
 #include "core/modules.h"
 #include "engine/anim/animator.h"
@@ -42,6 +43,7 @@ class RunOverlayTest : public ::testing::Test {
     std::ofstream(script) << keys;
     GameSessionOptions o;
     o.mode = DisplayMode::kHeadless;
+    o.server = kServiceOff;
     o.dataDir = (dir / "data").string();
     o.deviceId = "overlaytest1";
     o.replayPath = script.string();

@@ -3,6 +3,7 @@
 // tasks, a skip is paid and saved or refused, Escape backs out; a run's first task popup draws
 // without rasterising or allocating, and the task save waits for the run to be over.
 
+#include "app/command_line.h"
 #include "app/game_session.h"
 #include "core/modules.h"
 #include "core/save_load_data.h"
@@ -75,6 +76,7 @@ class TaskBookScreenTest : public ::testing::Test {
     std::ofstream(script) << "1 screen 540 960\n" << input;
     GameSessionOptions o;
     o.mode = DisplayMode::kHeadless;
+    o.server = kServiceOff;
     o.dataDir = (dir / "data").string();
     o.deviceId = "taskbook01";
     o.replayPath = script.string();
