@@ -169,6 +169,12 @@ bool IsPlainIntegerKey(std::string_view key) {
   return false;
 }
 
+bool IsPlainTextKey(std::string_view key) {
+  for (const char* text : kPlainTextKeys)
+    if (key == text) return true;
+  return false;
+}
+
 int ParseStoredInt(const std::string& text) {
   if (text.empty() || text[0] != '-') return ModulesClass::IntParseFast(text);
   std::string digits = text;

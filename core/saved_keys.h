@@ -110,7 +110,10 @@ void SaveKeyNamed(std::string_view key, const ModulesData& m);
 void LoadRow(const SavedKey& row, ModulesData& m);
 
 /// Plain integer keys kept by other parts of the game, outside the start-up load.
-inline constexpr const char* kOtherPlainIntegerKeys[] = {"SaveTotalUseGame", "SaveBootGame", "AssetVersion"};
+inline constexpr const char* kOtherPlainIntegerKeys[] = {"SaveTotalUseGame", "SaveBootGame"};
+/// Plain text keys kept by other parts of the game: the track package's version (0 to
+/// 4294967295, more than an integer key holds) and the web service's address.
+inline constexpr const char* kPlainTextKeys[] = {"AssetVersion", "server"};
 /// Time stamps are six plain integers: a prefix followed by each of these parts, in the order
 /// of ModulesClass::DateTime.
 inline constexpr const char* kTimeStampParts[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
@@ -119,6 +122,8 @@ inline constexpr const char* kTimeStampPrefixes[] = {"GetKey", "GetSkis"};
 
 /// Whether a store key holds a plain integer rather than a guarded value.
 bool IsPlainIntegerKey(std::string_view key);
+/// Whether a store key holds plain text rather than a guarded value.
+bool IsPlainTextKey(std::string_view key);
 
 /// A stored integer: an optional leading "-" (every "-" of a text that starts with one is
 /// dropped), the digits through ModulesClass::IntParseFast, the sign applied with 32-bit wrap.

@@ -177,11 +177,13 @@ TEST_F(SavedKeysTest, EveryFieldComesBackThroughTheStore) {
 TEST_F(SavedKeysTest, PlainIntegerKeysAreKnownByName) {
   const std::pair<const char*, bool> cases[] = {
       {"ShowDownBoat", true}, {"SaveVersionCode", true}, {"SaveTotalUseGame", true}, {"SaveBootGame", true},
-      {"AssetVersion", true}, {"GetKeyYear", true},      {"GetSkisSecond", true},   {"GetKey", false},
+      {"AssetVersion", false}, {"GetKeyYear", true},      {"GetSkisSecond", true},   {"GetKey", false},
       {"GetKeyDays", false},  {"GetCoinDay", false},     {"SaveCoin", false},       {"SaveOldDay", false},
       {"CodeCountry", false}, {"", false},
   };
   for (const auto& [key, plain] : cases) EXPECT_EQ(IsPlainIntegerKey(key), plain) << key;
+  for (const char* key : {"AssetVersion", "server"}) EXPECT_TRUE(IsPlainTextKey(key)) << key;
+  EXPECT_FALSE(IsPlainTextKey("SaveCoin"));
   Modules.SaveNewDateTime("GetSkis");
   for (const char* part : kTimeStampParts) EXPECT_TRUE(store->HasKey(std::string("GetSkis") + part)) << part;
 }

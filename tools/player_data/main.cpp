@@ -26,8 +26,9 @@ constexpr const char* kHelp =
     "\n"
     "Reads and writes saved values as the game does. Guarded values are checked and written\n"
     "with their check copy under the key of the device; the keys the game keeps as plain\n"
-    "integers (SaveVersionCode, ShowDownBoat, SaveTotalUseGame, SaveBootGame, AssetVersion and\n"
-    "the time stamps GetKeyYear ... GetSkisSecond) are read and written as integers.\n"
+    "integers (SaveVersionCode, ShowDownBoat, SaveTotalUseGame, SaveBootGame and the time stamps\n"
+    "GetKeyYear ... GetSkisSecond) are read and written as integers, the plain text keys\n"
+    "(AssetVersion, server) as text.\n"
     "\n"
     "  --data-dir DIR        the game's data folder (default: the one the game uses)\n"
     "  --device-id ID        the device identifier whose key guards the values (default: this\n"
@@ -85,7 +86,7 @@ bool Check(const Write& w) {
     std::fprintf(stderr, "player_data: %s holds an integer, \"%s\" is not one\n", w.key.c_str(), w.value.c_str());
     return false;
   }
-  if (Storable(w.value)) return true;
+  if (vt::IsPlainTextKey(w.key) || Storable(w.value)) return true;
   std::fprintf(stderr, "player_data: \"%s\" holds a symbol a saved value cannot hold\n", w.value.c_str());
   return false;
 }
@@ -157,6 +158,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "player_data: could not write %s\n", w.key.c_str());
         return 1;
       }
+    } else if (vt::IsPlainTextKey(w.key)) {
+      store.SetString(w.key, w.value);
+      if (!store.Save()) {
+        std::fprintf(stderr, "player_data: could not write %s\n", w.key.c_str());
+        return 1;
+      }
     } else {
       vt::SaveLoadData::SaveData(w.key, w.value, true);
     }
@@ -164,7 +171,8 @@ int main(int argc, char** argv) {
   for (const std::string& key : gets) {
     const std::string value =
         vt::IsPlainIntegerKey(key) ? (store.HasKey(key) ? std::to_string(store.GetInt(key)) : std::string())
-                            : vt::SaveLoadData::LoadData(key, true);
+        : vt::IsPlainTextKey(key)  ? store.GetString(key, "")
+                                   : vt::SaveLoadData::LoadData(key, true);
     std::printf("%s=%s\n", key.c_str(), value.c_str());
   }
   return 0;
