@@ -210,7 +210,11 @@ void AutoplayBot::Update() {
   const bool settled = pose.heading == 0 && pose.arc.phase == JumpArc::Phase::ground;
   if (!settled) return;
   RunnerMove whim = RunnerMove::none;
-  if (const int side = CoinSide(*hero, worldSpeed * coinSeconds); side != 0) {
+  // The first run's guide asks for left, right, jump and roll, in that order.
+  const RunnerMove guided[] = {RunnerMove::left, RunnerMove::right, RunnerMove::jump, RunnerMove::roll};
+  if (Modules.gameGuide == "YES" && Modules.stepGuide >= 0 && Modules.stepGuide < 4) {
+    whim = guided[Modules.stepGuide];
+  } else if (const int side = CoinSide(*hero, worldSpeed * coinSeconds); side != 0) {
     whim = side < 0 ? RunnerMove::left : RunnerMove::right;
   } else if (Random::Global().Value() < playfulness) {
     const RunnerMove any[] = {RunnerMove::left, RunnerMove::right, RunnerMove::jump, RunnerMove::roll};

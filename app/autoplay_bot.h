@@ -3,7 +3,8 @@
 // chunks (the same parts and the same clear-path search that prove the content fair,
 // world/track_rules.h), plans with the runner's own timings, and presses a key the frame the
 // plan needs a move, the way a player would. It takes coins in a neighbouring lane when a
-// clear path follows the lane change. For demos, soak runs and benchmarks.
+// clear path follows the lane change, and follows the first run's guide. For demos, soak runs
+// and benchmarks.
 
 #include "engine/scene/component.h"
 #include "world/track_queries.h"
