@@ -49,6 +49,7 @@ void AutoplayBot::Reflect(FieldVisitor& v) {
   v.Field("coinSeconds", coinSeconds);
   v.Field("playfulness", playfulness);
   v.Field("calmSeconds", calmSeconds);
+  v.Field("earlySeconds", earlySeconds);
 }
 
 void AutoplayBot::Press(RunnerMove move) {
@@ -200,7 +201,12 @@ void AutoplayBot::Update() {
     ++blindPlans_;
     return;
   }
-  if (plan.first != RunnerMove::none && plan.firstFrame == 0) {
+  // A move the plan needs soon is made now when a clear path follows it: a plan keeps each
+  // move to its last moment, and the game can take a frame or two longer than the plan.
+  if (plan.first != RunnerMove::none &&
+      (plan.firstFrame == 0 ||
+       (plan.firstFrame <= static_cast<int>(earlySeconds / RunnerReach::kFrame) &&
+        FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, plan.first).clear))) {
     Press(plan.first);
     return;
   }
