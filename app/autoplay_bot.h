@@ -38,7 +38,7 @@ class AutoplayBot : public Component {
   /// Seconds a coin or variety move must leave before the next move its path needs.
   float calmSeconds = 0.6f;
   /// A move the plan needs within this many seconds is made at once when it can be.
-  float earlySeconds = 0.15f;
+  float earlySeconds = 0.3f;
 
   void Reflect(FieldVisitor& v) override;
   void Update() override;
