@@ -197,7 +197,9 @@ void HeroController::RunJumpHero() {
   // A fixed step per frame: the rise slows over its first 50 frames.
   timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
   const Vec3 p = transform().position();
-  const Vec3 target{p.x, maxHeightJump, 0};
+  // The rise never moves the runner down: a top already below it (a landing on something)
+  // ends the rise where it is.
+  const Vec3 target{p.x, std::max(maxHeightJump, p.y), 0};
   const Vec3 next = MoveTowards(p, target, speedJump / timeBeginJump * Time::deltaTime);
   transform().SetPosition(next);
   if (target.y - next.y > 0) {

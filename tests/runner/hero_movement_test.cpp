@@ -85,6 +85,16 @@ TEST_F(HeroTest, APlainJumpRisesHangsAndLands) {
   Frames(2);
   hero->MoveUp(true);
   EXPECT_FLOAT_EQ(hero->maxHeightJump, Y() + hero->jumpNormalHeight) << "a low roof keeps it a plain jump";
+
+  // Landing on something mid-rise puts the top below the runner: the rise ends where it is
+  // and never pulls the runner down into what it stands on.
+  Settle();
+  hero->MoveUp(true);
+  Frames(5);
+  const float risen = Y();
+  hero->maxHeightJump = risen - 0.5f;
+  Frames(1);
+  EXPECT_GE(Y(), risen - 1e-4f);
 }
 
 TEST_F(HeroTest, AJumpSwipedDuringAJumpIsQueuedOnlyForTheFirstSwipeOfATouch) {
