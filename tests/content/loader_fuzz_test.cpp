@@ -386,7 +386,8 @@ TEST_F(LoaderFuzzTest, TooDeepNestingIsRefusedByEveryLoader) {
 
 TEST_F(LoaderFuzzTest, TheValidatorReportsAMutatedFileOfEachKind) {
   PrefabLibrary::Clear();
-  ASSERT_THAT(CheckContent(), ::testing::IsEmpty());
+  // The unchanged track's clear paths are proven by validate_content's own test.
+  ASSERT_THAT(CheckContent({.proveClearPaths = false}), ::testing::IsEmpty());
   Mutator m(kSeed);
   for (const Loader& loader : Loaders()) {
     const fs::path file = Pick(loader, m).front();
@@ -399,7 +400,10 @@ TEST_F(LoaderFuzzTest, TheValidatorReportsAMutatedFileOfEachKind) {
       std::vector<std::string> problems;
       try {
         PrefabLibrary::Clear();
-        problems = CheckContent();
+        // The clear-path proof reads the chunks: it runs on a randomly mutated chunk, and for
+        // the other kinds (or a chunk refused whole) it would only repeat the unchanged proof.
+        const bool mutatedChunk = std::string_view(loader.kind) == "chunk" && text != "[]";
+        problems = CheckContent({.proveClearPaths = mutatedChunk});
       } catch (const std::exception& e) {
         ADD_FAILURE() << loader.kind << ": exception " << e.what();
       }

@@ -81,7 +81,7 @@ void CheckFiles(const fs::path& dir, const fs::path& base, std::vector<std::stri
   }
 }
 
-void CheckScenes(const fs::path& assets, std::vector<std::string>& problems) {
+void CheckScenes(const fs::path& assets, const ContentCheckOptions& options, std::vector<std::string>& problems) {
   for (const fs::path& f : JsonFiles(assets / "scenes")) {
     const std::string source = Relative(f, assets);
     Json scene;
@@ -113,6 +113,7 @@ void CheckScenes(const fs::path& assets, std::vector<std::string>& problems) {
           pool.listTypeTerrain.emplace_back(BuildObject(*builtIn->Find(name), staging.get(), r, "", false));
         }
     for (const std::string& p : CheckTrackRules(pool, *terrains.front())) problems.push_back(source + ": track: " + p);
+    if (!options.proveClearPaths) continue;
     // The clear paths are proven for the scene's own runner in its own gravity.
     std::vector<HeroController*> heroes;
     std::vector<WorldPhysics*> worlds;
@@ -204,7 +205,7 @@ std::vector<std::string> CheckChunkFolder(const fs::path& chunks, const std::str
   return problems;
 }
 
-std::vector<std::string> CheckContent() {
+std::vector<std::string> CheckContent(const ContentCheckOptions& options) {
   std::vector<std::string> problems;
   const fs::path root = ContentRoot();
   const fs::path assets = root / "assets";
@@ -230,7 +231,7 @@ std::vector<std::string> CheckContent() {
     }
   }
   if (fs::exists(assets / "chunks")) Append(problems, CheckChunkFolder(assets / "chunks"));
-  CheckScenes(assets, problems);
+  CheckScenes(assets, options, problems);
   CheckFiles(assets / "clips", assets, problems, [](const Json& j, const std::string& name, auto& errors) {
     AnimationClip::FromJson(j, name, errors);
   });

@@ -13,8 +13,13 @@ namespace vt {
 /// process, with an Engine current.
 void PrepareContentChecks();
 
+struct ContentCheckOptions {
+  /// The clear-path proof of every chunk and join at every speed: the slowest check by far.
+  bool proveClearPaths = true;
+};
+
 /// Every problem of the content under ContentRoot().
-std::vector<std::string> CheckContent();
+std::vector<std::string> CheckContent(const ContentCheckOptions& options = {});
 
 /// The chunk templates of a folder: its package.json and every template, which must load
 /// without errors and keep the template rules. Files are named "<label>/<file>".
