@@ -135,12 +135,19 @@ void HeroController::HoldOnTrack() {
   if (p.z != 0) transform().SetPosition({p.x, p.y, 0});
   // A ramp or a step of the ground sliding under the runner lifts it at once: the physics
   // step alone lets it sink into the slope and meet what the ramp leads onto below its top.
+  bool lifted = false;
   if (doneJumpHero && !checkFalling && !mesStartBack)
-    if (const float top = StepUnderFeet(); top > p.y) transform().SetPosition({p.x, top, 0});
+    if (const float top = StepUnderFeet(); top > p.y) {
+      transform().SetPosition({p.x, top, 0});
+      lifted = true;
+    }
   Rigidbody* b = body();
   if (!b || b->isKinematic()) return;
-  const Vec3 v = b->velocity();
-  if (v.x != 0 || v.z != 0) b->SetVelocity({0, v.y, 0});
+  Vec3 v = b->velocity();
+  // Lifted onto the top, the runner stands on it: a fall speed kept from the press onto the
+  // ground would carry it back under the top in the next step, deeper each time.
+  if (lifted && v.y < 0) v.y = 0;
+  if (v.x != 0 || v.z != 0 || lifted) b->SetVelocity({0, v.y, 0});
 }
 
 void HeroController::ReStart(float heightHero) {

@@ -197,6 +197,24 @@ TEST_F(HeroTest, TheRunnersMovesAndTheScoreReportToTheTaskBook) {
   EXPECT_NEAR(TaskData::countVar[1], Modules.scorePlayer, 1e-3f * Modules.scorePlayer);
 }
 
+// A hard press onto the ground (a roll's, a lane change's) can carry the runner under the
+// track's top in one physics step: it is put back on the top, and the press is spent there
+// instead of carrying it under again, deeper each step.
+TEST_F(HeroTest, ARunnerPressedUnderTheTopStandsOnItWithNoFallSpeed) {
+  Track(15);
+  Rigidbody* body = hero->gameObject()->GetComponent<Rigidbody>();
+  for (const float depth : {0.05f, 0.3f, 0.7f}) {
+    hero->transform().SetPosition({0, -depth, 0});
+    body->SetVelocity({0, -40, 0});
+    hero->FixedUpdate();
+    EXPECT_NEAR(Y(), 0, 1e-4f) << depth;
+    EXPECT_GE(body->velocity().y, 0) << depth;
+    Frames(20);
+    EXPECT_NEAR(Y(), 0, 0.02f) << depth;
+    EXPECT_GT(body->velocity().y, -1) << depth;
+  }
+}
+
 TEST_F(HeroTest, FallingOutOfTheWorldEndsTheRun) {
   Track(15);
   hero->transform().SetPosition({0, -60, 0});
