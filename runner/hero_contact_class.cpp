@@ -7,7 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vt {
 
@@ -30,6 +32,12 @@ float TopOf(const Collision& c) {
   if (c.collider) return c.collider->bounds().max.y;
   const Transform& t = c.gameObject->transform();
   return t.position().y + t.lossyScale().y * 0.5f;
+}
+// The highest of the contact's points: the top of what the runner meets at its flank.
+float HighestPoint(const Collision& c) {
+  float top = -std::numeric_limits<float>::infinity();
+  for (const ContactPoint& cp : c.Contacts()) top = std::max(top, cp.point.y);
+  return top;
 }
 }  // namespace
 
@@ -65,8 +73,11 @@ TypeCollider HeroController::ClassifyContact(const Collision& c) {
     if (l.y < (isDown ? kFromBelowRolling : kFromBelow)) {
       if (bi && bi->typeBarrier != TypeBarrier::neverFall && p.y < TopOf(c) - kBelowTop)
         typeCollider = TypeCollider::front;
+      // A ramp met from beside its lane is hit at its flank, unless the flank is low enough
+      // there to step onto: the runner changing lane onto its foot runs on up it.
       const bool tilted = std::fabs(other->transform().localEulerAngles().x) > kFlatAngle;
-      if (tilted && laneGap >= kLaneTolerance && side != TypeCollider::front) typeCollider = side;
+      if (tilted && laneGap >= kLaneTolerance && side != TypeCollider::front && HighestPoint(c) - hero.y > kStepUp)
+        typeCollider = side;
     } else if (side != TypeCollider::front) {
       // Something beside the runner's own lane is met at its flank; in the lane, head-on.
       typeCollider = laneGap < kLaneTolerance ? TypeCollider::front : side;

@@ -103,8 +103,12 @@ const ClassCase kClassCases[] = {
      {{0, 0, 0.5f}}, TypeCollider::bottom},
     {"ramp in the lane", {0, 1, 3}, {2, 0.5f, 8}, TypeBarrier::neverFall, {{0, -0.2f, 0.5f}}, TypeCollider::bottom,
      false, false, false, -20},
-    {"tilted part beside the lane met low on the flank", {-5, 0.5f, 0}, {2, 0.5f, 8}, TypeBarrier::neverFall,
-     {{-0.5f, -0.45f, 0}}, TypeCollider::left, false, false, false, -20},
+    {"tilted part beside the lane met low on the flank is stepped onto", {-5, 0.5f, 0}, {2, 0.5f, 8},
+     TypeBarrier::neverFall, {{-0.5f, -0.45f, 0}}, TypeCollider::bottom, false, false, false, -20},
+    {"tilted part beside the lane whose flank reaches above a step", {-5, 0.5f, 0}, {2, 0.5f, 8},
+     TypeBarrier::neverFall, {{-0.5f, -0.45f, 0}, {-0.5f, 0.3f, 0}}, TypeCollider::left, false, false, false, -20},
+    {"tilted part beside the lane met at the body's height", {-5, 1.5f, 0}, {2, 3, 8}, TypeBarrier::neverFall,
+     {{-0.5f, 0, 0}}, TypeCollider::left, false, false, false, -20},
 };
 
 TEST_F(HeroContactTest, ContactsAreClassifiedByWhereTheyTouchAndWhatTheyTouch) {
