@@ -3,12 +3,16 @@
 
 #include "core/modules.h"
 #include "engine/physics/collider.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/data_loader.h"
 #include "engine/store/preferences.h"
 #include "tests/runner/hero_fixture.h"
 #include "world/barrier_information.h"
 #include "world/item_information.h"
 #include "world/move_to_magnet.h"
 #include "world/track_queries.h"
+
+#include <gmock/gmock.h>
 
 namespace vt::test {
 namespace {
@@ -484,6 +488,31 @@ TEST_F(HeroContactTest, PickUpsPayCoinsAndKeys) {
   Modules.totalKey = 0;
   Modules.LoadDataSave();
   EXPECT_EQ(Modules.totalKey, keys + 1) << "saved";
+}
+
+// The track's walls stand as high as a plain jump: the runner's highest jump, off a train roof
+// with the sneakers, still never comes down on a wall's top (it would run on along it and off
+// the end of its lane).
+TEST_F(HeroTest, NoJumpComesDownOnATrackWallsTop) {
+  RegisterRenderComponents();
+  LoadReport report;
+  const auto top = [&](const Json& node, const char* part) {
+    SceneObject* o = BuildObject(node, nullptr, report, "test");
+    SceneObject* box = o && *part ? o->FindChild(part) : o;
+    const Collider* c = box ? box->GetComponent<Collider>() : nullptr;
+    return c ? c->bounds().max.y : 0.0f;
+  };
+  const float wall = top(Json{{"prefab", "world/track_wall"}, {"position", {11, 2.5, 0}}, {"scale", {6, 5, 1}}}, "");
+  const float roof = top(Json{{"prefab", "obstacles/train_ramp_1"}}, "Roof");
+  const Json* runner = PrefabLibrary::Get("runner/hero_001", report);
+  float jump = 0;
+  if (runner)
+    for (const Json& c : runner->value("components", Json::array()))
+      jump = std::max(jump, c.value("jumpPowerHeight", 0.0f));
+  EXPECT_THAT(report.errors, ::testing::IsEmpty());
+  ASSERT_GT(roof, 4);
+  ASSERT_GT(jump, 5);
+  EXPECT_GT(wall, roof + jump);
 }
 
 }  // namespace
