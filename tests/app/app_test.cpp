@@ -4,6 +4,7 @@
 
 #include "engine/net/http.h"
 #include "engine/store/preferences.h"
+#include "tests/app/game_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,20 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result RunGame(const std::string& args) {
-  const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 ") + VELVETRACK_BIN + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = p ? ::pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using Result = app_test::GameResult;
+using app_test::RunGame;
 
 class AppTest : public ::testing::Test {
  protected:
