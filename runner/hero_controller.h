@@ -12,7 +12,6 @@
 // a run), hero_triggers.cpp (pick-ups and track markers).
 
 #include "engine/anim/animation_clip.h"
-#include "engine/base/random.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +20,7 @@
 #include "runner/hero_states.h"
 #include "world/barrier_information.h"
 #include "world/camera_controller.h"
+#include "world/random_pick.h"
 
 #include <string>
 #include <vector>
@@ -271,8 +271,8 @@ void EndRunWithoutContinue();
 template <class T>
 const T& HeroController::Pick(const std::vector<T>& list) {
   static const T kNone{};
-  if (list.empty()) return kNone;
-  return list[static_cast<std::size_t>(Random::Global().Range(0, static_cast<int>(list.size())))];
+  const T* drawn = RandomPick(list);
+  return drawn ? *drawn : kNone;
 }
 
 }  // namespace vt
