@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "progression/task_data.h"
+#include "world/track_queries.h"
 
 namespace vt {
 
@@ -87,7 +88,7 @@ void HeroController::SetDoneBackHero() {
                1.0f, 0, -1);
     if (SceneObject* e = effectStunned.get()) e->SetActive(true);
   }
-  AddForceHero(5);
+  AddForceHero(RunnerReach::kReleasePush);
 }
 
 }  // namespace vt

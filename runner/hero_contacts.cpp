@@ -13,6 +13,7 @@
 #include "engine/time/time.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
+#include "world/track_queries.h"
 
 namespace vt {
 
@@ -135,7 +136,7 @@ void HeroController::OnCollisionExit(const Collision& collision) {
   if (mesStartJump && OnTrainRoof(BarrierOf(other))) TaskData::Report(TaskEvent::trainTopLeft);
   if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
   SetRigibodyNormal();
-  AddForceHero(5);
+  AddForceHero(RunnerReach::kReleasePush);
   // Running off an edge starts a fall.
   if (!isDown && !CheckNearGround(kNearGround)) {
     checkFalling = true;

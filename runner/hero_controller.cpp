@@ -11,6 +11,7 @@
 #include "engine/scene/engine.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
+#include "world/track_queries.h"
 
 namespace vt {
 
@@ -164,7 +165,7 @@ void HeroController::ReStart(float heightHero) {
   oldPointBefore = p;
   overBonusRoad = false;
   checkFalling = false;
-  AddForceHero(5);
+  AddForceHero(RunnerReach::kReleasePush);
   typeAniRun = TypeAniRun::runNormal;
   statusHero = StatusHero::run;
   CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules.moreSpeedAni, Modules.maxSpeedAni);

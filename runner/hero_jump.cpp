@@ -8,6 +8,7 @@
 #include "engine/time/time.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
+#include "world/track_queries.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ void HeroController::RunJumpHero() {
   }
   if (!mesStartJump) return;
   // A fixed step per frame: the rise slows over its first 50 frames.
-  timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
+  timeBeginJump = std::min(timeBeginJump + RunnerReach::kRiseSlowPerFrame, RunnerReach::kRiseSlowMost);
   const Vec3 p = transform().position();
   // The rise never moves the runner down: a top already below it (a landing on something)
   // ends the rise where it is.
@@ -243,13 +244,13 @@ void HeroController::SetFallJumpHero() {
   checkFalling = true;
   SetRigibodyNormal();
   oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, transform().position().y, 0};
-  AddForceHero(5);
+  AddForceHero(RunnerReach::kReleasePush);
 }
 
 bool HeroController::SetFallingAfterAction(bool addForce, bool checkDown) {
   if (Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect || FlightActive())
     return false;
-  if (addForce && !mesStartJump) AddForceHero(5);
+  if (addForce && !mesStartJump) AddForceHero(RunnerReach::kReleasePush);
   if (doneJumpHero) {
     SetRigibodyNormal();
     if (checkDown && !CheckNearGround(kNearGround) && !isDown) {

@@ -83,7 +83,7 @@ void HeroController::RunMoveHero() {
   const float dt = Time::deltaTime;
   const float targetX = static_cast<float>(numberLaneNew) * moveLeftRight;
   const Vec3 p = transform().position();
-  const float y = checkFalling && checkInAir ? p.y - 15 * dt : p.y;
+  const float y = checkFalling && checkInAir ? p.y - RunnerReach::kSinkInLaneChange * dt : p.y;
   const Vec3 next{p.x + speedMove * dt * static_cast<float>(sightCheckMove), y, 0};
   transform().SetPosition(next);
   if ((targetX - next.x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();

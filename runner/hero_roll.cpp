@@ -5,6 +5,7 @@
 #include "core/modules.h"
 #include "engine/physics/rigidbody.h"
 #include "progression/task_data.h"
+#include "world/track_queries.h"
 
 namespace vt {
 
@@ -18,7 +19,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   Modules.PlayAudioClipFree(Modules.useBoat ? Modules.audioBoatSpeedUp : Modules.audioSwipeDown, false);
   SetRigibodyNormal();
   // A roll in the air drops the runner at once.
-  AddForceHero(25);
+  AddForceHero(RunnerReach::kRollPush);
   RollClip();
   TaskData::Report(TaskEvent::roll);
   if (SceneObject* c = myCollider.get()) {
