@@ -1,6 +1,7 @@
 #include "ui/register_ui.h"
 
 #include "progression/task_save_keeper.h"
+#include "ui/interface_look.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_overlay.h"
 #include "ui/runner_input.h"
@@ -9,6 +10,7 @@
 namespace vt {
 
 void RegisterUiComponents() {
+  RegisterInterfaceLook();
   RegisterComponent<RunnerInput>();
   RegisterComponent<RunOverlay>();
   RegisterComponent<TaskListBox>();
