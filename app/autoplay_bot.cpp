@@ -32,6 +32,9 @@ Key KeyOf(RunnerMove move) {
   return Key::kNone;
 }
 
+// A key pressed now is read by the game in the next frame: the runner steps one frame before
+// any move the bot makes.
+constexpr int kReactFrames = 1;
 // A coin nearer than this along the track is already being taken or missed.
 constexpr float kCoinsFrom = 2;
 // A runner this much below its jump's top has not reached it yet.
@@ -91,6 +94,8 @@ RunnerPose AutoplayBot::PoseOf(const HeroController& hero) const {
     } else {
       pose.arc.phase = Phase::fall;
       pose.arc.fallSpeed = fallSpeed;
+      // Sunk into the ground in the frame it lands: about to stand on it, not inside it.
+      if (under && under->point.y > p.y && under->point.y - p.y < kOnGround + kLookDownFrom) pose.base = under->point.y;
     }
   }
   if (hero.isDown) {
@@ -187,15 +192,20 @@ void AutoplayBot::Update() {
   // Around what slows the runner when it can be, through it when it must.
   const RunnerPose pose = PoseOf(*hero);
   track.slowsBlock = true;
-  ClearPath plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose);
+  ClearPath plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose, RunnerMove::none, kReactFrames);
   const RunnerReach* planned = &careful;
   if (!plan.clear) {
     track.slowsBlock = false;
-    plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose);
+    plan = FindClearPath(track, careful, speed, terrain->numEditSpeed, &pose, RunnerMove::none, kReactFrames);
   }
   if (!plan.clear) {
-    plan = FindClearPath(track, reach_, speed, terrain->numEditSpeed, &pose);
+    plan = FindClearPath(track, reach_, speed, terrain->numEditSpeed, &pose, RunnerMove::none, kReactFrames);
     planned = &reach_;
+  }
+  // Cornered in the air: a roll drops the runner at once, and may still take it under.
+  if (!plan.clear && pose.arc.phase != JumpArc::Phase::ground) {
+    track.rollsInAir = true;
+    plan = FindClearPath(track, reach_, speed, terrain->numEditSpeed, &pose, RunnerMove::none, kReactFrames);
   }
   if (!plan.clear) {
     ++blindPlans_;
@@ -204,9 +214,9 @@ void AutoplayBot::Update() {
   // A move the plan needs soon is made now when a clear path follows it: a plan keeps each
   // move to its last moment, and the game can take a frame or two longer than the plan.
   if (plan.first != RunnerMove::none &&
-      (plan.firstFrame == 0 ||
+      (plan.firstFrame <= kReactFrames ||
        (plan.firstFrame <= static_cast<int>(earlySeconds / RunnerReach::kFrame) &&
-        FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, plan.first).clear))) {
+        FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, plan.first, kReactFrames).clear))) {
     Press(plan.first);
     return;
   }
@@ -228,7 +238,7 @@ void AutoplayBot::Update() {
   }
   if (whim == RunnerMove::none) return;
   // Only a detour after which the way ahead stays calm for a while.
-  const ClearPath after = FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, whim);
+  const ClearPath after = FindClearPath(track, *planned, speed, terrain->numEditSpeed, &pose, whim, kReactFrames);
   const int calmFrames = static_cast<int>(calmSeconds / RunnerReach::kFrame);
   if (after.clear && (after.secondFrame < 0 || after.secondFrame >= calmFrames)) Press(whim);
 }

@@ -134,7 +134,9 @@ void HeroController::OnCollisionExit(const Collision& collision) {
   SceneObject* other = collision.gameObject;
   if (onlyShowMenu > 0 || Modules.statusGame != StatusGame::play || !other || other != checkEnterExitCol.get()) return;
   if (mesStartJump && OnTrainRoof(BarrierOf(other))) TaskData::Report(TaskEvent::trainTopLeft);
-  if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
+  // A rising jump is not a run off an edge: any touch during it marks the jump done, and a
+  // push with gravity back on here would hold the rise at the height it had.
+  if (!doneMoveLeftRight || !doneJumpHero || mesStartJump || !doneBackHero) return;
   SetRigibodyNormal();
   AddForceHero(RunnerReach::kReleasePush);
   // Running off an edge starts a fall.

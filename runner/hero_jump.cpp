@@ -250,7 +250,8 @@ void HeroController::SetFallJumpHero() {
 bool HeroController::SetFallingAfterAction(bool addForce, bool checkDown) {
   if (Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect || FlightActive())
     return false;
-  if (addForce && !mesStartJump) AddForceHero(RunnerReach::kReleasePush);
+  // A roll in the air already drops the runner faster than this push would.
+  if (addForce && !mesStartJump && !isDown) AddForceHero(RunnerReach::kReleasePush);
   if (doneJumpHero) {
     SetRigibodyNormal();
     if (checkDown && !CheckNearGround(kNearGround) && !isDown) {

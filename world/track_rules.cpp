@@ -6,6 +6,7 @@
 #include "world/create_pool_terrains.h"
 #include "world/crossroads.h"
 #include "world/item_information.h"
+#include "world/score_marks.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 #include "world/track_piece.h"
@@ -136,8 +137,8 @@ constexpr float kStartHeight = 0.5f;
 // Chunks with at most this many obstacles shown at random are proven in every combination;
 // with more, all shown, none shown and each one alone turned the other way.
 constexpr int kAllVariantsUpTo = 4;
-// The score marks raise the speed cap three times (world/terrain_score.cpp).
-constexpr float kSpeedMarksRaise = 1.10f * 1.10f * 1.05f;
+// The score marks raise the speed cap three times.
+constexpr float kSpeedMarksRaise = AllScoreMarksRaise();
 constexpr int kSpeedSamples = 6;
 
 /// Each axis of the box lies along an axis of the track: its bounds are the box.
@@ -268,14 +269,18 @@ class PathSearch {
       }
   }
 
-  ClearPath Run(const RunnerPose* start, RunnerMove firstMove) {
+  ClearPath Run(const RunnerPose* start, RunnerMove firstMove, int reactFrames) {
     ClearPath result;
     std::vector<RunnerPose> starts;
     if (start) starts.push_back(*start);
     else starts = GroundStarts();
-    for (const RunnerPose& pose : starts) {
+    for (RunnerPose pose : starts) {
       if (Dead(pose, 0)) continue;
-      if (firstMove == RunnerMove::none ? Explore(pose, 0, result) : ExploreAfter(pose, firstMove, 0, result)) {
+      // The frames before a move can take effect pass without one.
+      int from = 0;
+      for (; from < reactFrames && !Dead(pose, from); ++from) Advance(pose, from);
+      if (Dead(pose, from)) continue;
+      if (firstMove == RunnerMove::none ? Explore(pose, from, result) : ExploreAfter(pose, firstMove, from, result)) {
         result.clear = true;
         return result;
       }
@@ -482,7 +487,7 @@ class PathSearch {
       if ((target - r.x) * static_cast<float>(r.heading) <= 0) {
         r.x = target;
         r.heading = 0;
-        if (!r.jumped && r.arc.phase == Phase::fall)
+        if (!r.jumped && r.roll == 0 && r.arc.phase == Phase::fall)
           r.arc.fallSpeed = reach_.Push(RunnerReach::kReleasePush, speedGame_);
       }
     }
@@ -564,8 +569,8 @@ class PathSearch {
 }  // namespace
 
 ClearPath FindClearPath(const TrackStretch& stretch, const RunnerReach& reach, float speedGame, float numEditSpeed,
-                        const RunnerPose* start, RunnerMove firstMove) {
-  return PathSearch(stretch, reach, speedGame, numEditSpeed).Run(start, firstMove);
+                        const RunnerPose* start, RunnerMove firstMove, int reactFrames) {
+  return PathSearch(stretch, reach, speedGame, numEditSpeed).Run(start, firstMove, reactFrames);
 }
 
 namespace {

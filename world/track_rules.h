@@ -120,9 +120,11 @@ std::vector<float> SampledRunSpeeds();
 
 /// Searches the stretch for a way to its end at game speed `speedGame` (the world moves at
 /// numEditSpeed times it). From `start` when given, else from the ground in every lane at s = 0;
-/// with `firstMove` only ways that make that move at once.
+/// with `firstMove` only ways that make that move at once. The first move is made no sooner
+/// than `reactFrames` frames in (a key pressed now is read in the next frame).
 ClearPath FindClearPath(const TrackStretch& stretch, const RunnerReach& reach, float speedGame, float numEditSpeed,
-                        const RunnerPose* start = nullptr, RunnerMove firstMove = RunnerMove::none);
+                        const RunnerPose* start = nullptr, RunnerMove firstMove = RunnerMove::none,
+                        int reactFrames = 0);
 
 /// One line per chunk, join of two chunks or shown variant of them without a clear path at a
 /// sampled speed, naming the chunk, the obstacle and the speed.

@@ -1,6 +1,8 @@
 // The runner on a headless track: lanes and their bounds, queued moves, jumps, hangs, rolls
 // and crossroads, driven by the same calls the input makes.
 
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "progression/task_data.h"
 #include "tests/runner/hero_fixture.h"
 #include "world/crossroads.h"
@@ -95,6 +97,43 @@ TEST_F(HeroTest, APlainJumpRisesHangsAndLands) {
   hero->maxHeightJump = risen - 0.5f;
   Frames(1);
   EXPECT_GE(Y(), risen - 1e-4f);
+}
+
+// A jump taken where one ground piece meets the next touches the second and leaves the first
+// as it rises: the rise still reaches its full height. A roll swiped while changing lane in the
+// air keeps its drop when the lane change ends.
+TEST_F(HeroTest, TouchesDuringARiseAndTheEndOfALaneChangeKeepTheJumpAndTheRollsDrop) {
+  Track(15);
+  const float ground = Y();
+  // The piece the runner stands on, as its landing recorded it.
+  SceneObject* under = engine.CreateObject("GroundPiece");
+  hero->checkEnterExitCol = under;
+  hero->MoveUp(true);
+  Frames(3);
+  hero->doneJumpHero = true;  // what any touch does
+  Collision left;
+  left.gameObject = under;
+  hero->OnCollisionExit(left);
+  float top = ground;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    top = std::max(top, Y());
+  }
+  EXPECT_NEAR(top - ground, hero->jumpNormalHeight, 0.05f) << "the rise was held";
+
+  Settle();
+  hero->transform().SetPosition({0, ground + 20, 0});
+  hero->checkFalling = true;
+  hero->doneJumpHero = true;
+  hero->MoveRight(true);
+  Frames(2);
+  ASSERT_FALSE(hero->doneMoveLeftRight);
+  hero->MoveDown(true);
+  for (int i = 0; i < 30 && !hero->doneMoveLeftRight; ++i) Frames(1);
+  ASSERT_TRUE(hero->doneMoveLeftRight);
+  const float drop = RunnerReach::kRollPush * Modules.speedGame * hero->numSpeedAct;
+  EXPECT_LE(hero->gameObject()->GetComponent<Rigidbody>()->velocity().y, -0.9f * drop)
+      << "the lane change's end kept the roll's drop";
 }
 
 TEST_F(HeroTest, AJumpSwipedDuringAJumpIsQueuedOnlyForTheFirstSwipeOfATouch) {
