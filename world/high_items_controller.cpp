@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/engine.h"
 #include "world/item_information.h"
 #include "world/play_particle.h"
 #include "world/random_pick.h"
@@ -52,7 +53,12 @@ void HighItemsController::Reflect(FieldVisitor& v) {
   v.Field("distance", distance);
 }
 
-void HighItemsController::Awake() { candidates_.reserve(listItems.size()); }
+void HighItemsController::Awake() {
+  // One stream for the whole process: the game scene is loaded and left around it.
+  Engine::Current().DontDestroyOnLoad(gameObject());
+  Modules.poolOthers = gameObject();
+  candidates_.reserve(listItems.size());
+}
 
 HighItemsController* HighItemsController::Find() {
   SceneObject* pool = Modules.poolOthers.get();

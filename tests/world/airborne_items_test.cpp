@@ -18,7 +18,6 @@ class AirborneTest : public PieceTest {
     PieceTest::SetUp();
     SceneObject* pool = Make("PoolOthers", {});
     stream = pool->AddComponent<HighItemsController>();
-    Modules.poolOthers = pool;
     for (int i = 0; i < 12; ++i) stream->listCoins.emplace_back(Pooled(TypeItems::coin));
   }
   SceneObject* Pooled(TypeItems kind) {
