@@ -411,6 +411,8 @@ struct SceneReferences {
   std::vector<Ref<SceneObject>> textGood, textAwesome, textPerfect, textExcellent, textDiamond, textStartMove,
       textRoadBonus, textDelivery;
   Ref<SceneObject> mainCharacter;
+  /// The chaser of the run (its EnemyController publishes itself when it wakes).
+  Ref<SceneObject> createEnemyLeft;
   Ref<SceneObject> modelResultOnline;
   Ref<Text> textDebug;
 

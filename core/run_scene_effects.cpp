@@ -8,6 +8,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "runner/hero_controller.h"
+#include "world/enemy_controller.h"
 #include "world/track_clearing.h"
 
 namespace vt {
@@ -24,6 +25,7 @@ void ModulesClass::RebornNow() {
   if (hero) hero->ReStart(3.0f);
   PlayParticles(parReborn.get());
   PlayAudioClipFree(audioParReborn, false);
+  if (EnemyController* chaser = EnemyController::Find()) chaser->ReStart(false);
   if (hero) hero->statusHero = StatusHero::run;
 }
 

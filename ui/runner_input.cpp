@@ -9,6 +9,7 @@
 #include "ui/task_list_box.h"
 #include "world/camera_controller.h"
 #include "world/create_pool_terrains.h"
+#include "world/enemy_controller.h"
 #include "world/terrain_controller.h"
 
 #include <cmath>
@@ -56,6 +57,11 @@ void RunnerInput::BackToMenu() {
     hero->transform().SetPosition({0, 0.5f, 0});
     hero->CallAniMenu(hero->aniIdleMenu, 1.0f, true);
   }
+  // The chaser waits in the menu at its station behind the runner.
+  if (EnemyController* chaser = EnemyController::Find()) {
+    chaser->ReStart(true);
+    chaser->CallAniMenu(chaser->aniIdleStart, 1.0f);
+  }
   if (autoStart) Invoke("StartRun", 0.5f);
 }
 
@@ -66,6 +72,7 @@ void RunnerInput::StartRun() {
   Modules.statusGame = StatusGame::play;
   if (CameraController* cam = camera_.get()) cam->CallStart();
   hero->ReStart(0);
+  if (EnemyController* chaser = EnemyController::Find()) chaser->ReStart(false);
   ++runsStarted_;
 }
 

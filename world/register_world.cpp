@@ -22,6 +22,7 @@
 #include "world/change_light_fence.h"
 #include "world/destroy_particle.h"
 #include "world/destroy_trap.h"
+#include "world/enemy_controller.h"
 #include "world/high_items_controller.h"
 #include "world/magnet_controller.h"
 #include "world/move_to_magnet.h"
@@ -45,6 +46,7 @@ void RegisterWorldComponents() {
   RegisterComponent<CameraController>();
   RegisterComponent<WorldPhysics>();
   RegisterComponent<WorldLook>();
+  RegisterComponent<EnemyController>();
   // Obstacles, trains and traps
   RegisterComponent<BarrierInformation>();
   RegisterComponent<BarrierController>();
