@@ -54,6 +54,10 @@ nlohmann::json DumpPlayerState() {
   j["fbNameEnemy"] = m.fbNameEnemy;
   j["fbHighScore"] = m.fbHighScore;
   j["fbAvatarEnemy"] = m.fbAvatarEnemy;
+  // The run counts the rivals down from the lists' ends: the score it chases now, and the
+  // milestone it reached (1 own best, 2 friends, 3 country, 4 world leader).
+  j["totalScoreNow"] = m.totalScoreNow;
+  j["winRunning"] = m.winRunning;
   j["scoreTop"] = m.scoreTop;
   j["linkIconTop"] = m.linkIconTop;
   j["codeCountryTop"] = m.codeCountryTop;

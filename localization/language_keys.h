@@ -100,6 +100,10 @@
   FLAT(playMissionComplete) \
   FLAT(playChallengeComplete) \
   FLAT(playDeliveryComplete) \
+  FLAT(playGood) \
+  FLAT(playAwesome) \
+  FLAT(playPerfect) \
+  FLAT(playExcellent) \
   FLAT(heroCharacters) \
   FLAT(heroHoverboard) \
   FLAT(heroJetpack) \

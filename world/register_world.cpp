@@ -13,6 +13,7 @@
 #include "world/terrain_information.h"
 #include "world/world_physics.h"
 #include "world/world_look.h"
+#include "world/score_templates.h"
 #include "world/camera_controller.h"
 #include "world/barrier_controller.h"
 #include "world/barrier_information.h"
@@ -46,6 +47,7 @@ void RegisterWorldComponents() {
   RegisterComponent<CameraController>();
   RegisterComponent<WorldPhysics>();
   RegisterComponent<WorldLook>();
+  RegisterComponent<ScoreTemplates>();
   RegisterComponent<EnemyController>();
   // Obstacles, trains and traps
   RegisterComponent<BarrierInformation>();

@@ -6,14 +6,18 @@
 // Split by concern: terrain_controller.cpp (set-up, scenes, speed ramp),
 // terrain_placement.cpp (the next chunk), terrain_movement.cpp (the frame's movement),
 // terrain_turn.cpp (the turn at a crossroads), terrain_resume_point.cpp (the resume point),
-// terrain_score.cpp (the run score).
+// terrain_score.cpp (the run score, its marks and praise, the world leader),
+// terrain_rivals.cpp (the rivals of the run).
 
 #include "core/terrain_resume.h"
 #include "engine/render/sky_material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "online/avatar_loader.h"
+#include "world/score_marks.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vt {
@@ -47,6 +51,8 @@ class TerrainController : public Component, public TerrainResumeProvider {
   float timeChangeSpeed = 3.0f;
   float stepSpeedMove = 0.001f;
   float destanShowMore = 15.0f;
+  /// The overtaking burst: a template with a child "Avatar" (an image) and a child
+  /// "TextHighScore" (a text), cloned under containEffectAvatar.
   Ref<SceneObject> effectAvatar;
   Ref<SceneObject> containEffectAvatar;
   Ref<CreatePoolTerrains> poolTerrains;
@@ -56,8 +62,11 @@ class TerrainController : public Component, public TerrainResumeProvider {
   float pointFirst = 0;
   float distanEffect = 3.0f;
   float speedEffect = 0.25f;
+  /// Score marks (kScoreMarks) passed in this run.
   int indexMarkPoint = 0;
+  /// The run's score has passed the world leader's.
   bool changeScoreTop = false;
+  /// Game seconds of the latest overtaking burst, and of the latest rival avatar download.
   float oldTimeEffect = 0;
   float oldTimeLoad = -0.2f;
   bool checkFakeWaterBefore = false;
@@ -95,6 +104,27 @@ class TerrainController : public Component, public TerrainResumeProvider {
   /// The chunk codes of a scene.
   const std::vector<std::string>& SceneCodes(int scene) const;
 
+  /// Game seconds between two overtaking bursts, and between two rival avatar downloads: a
+  /// later one inside them is dropped, not queued.
+  static constexpr float kEffectSpacing = 0.2f;
+  static constexpr float kLoadSpacing = 0.2f;
+  /// Game seconds a burst lives.
+  static constexpr float kEffectLife = 1.0f;
+
+  /// The score of a frame in which the world moved `distance` world units forward: the gain,
+  /// the speed-cap marks, the task book, the praise banners, the score counter, the world
+  /// leader and the rivals. Nothing in the first-run guide or while the world runs backward.
+  void AddRunScore(float distance);
+  /// Shows the rival panel (Modules.panelHighScoreNow) for the run: the last rival of the lists
+  /// the service filled, or the player's own best when there is none. The run then counts
+  /// the rivals down as its score passes them.
+  void ShowRivalPanel();
+  /// One overtaking burst showing `sprite` and `name`.
+  void CreateEffectAvatar(const AssetRef<Sprite>& sprite, std::string_view name);
+  /// Downloads the picture at `url` into the rival panel's "Avatar"; a failed download keeps
+  /// the picture it has.
+  void LoadImage(const std::string& url);
+
  private:
   enum class SceneKind { kReset, kNormal, kBonus, kTemple };
   void SetSceneLook(SceneKind kind);
@@ -102,7 +132,9 @@ class TerrainController : public Component, public TerrainResumeProvider {
   void PlaceFront(int count, bool handleSafe);
   bool SceneUsable(int scene) const;
   int DrawScene(const std::vector<int>& list, int avoid);
-  void ShowBanner(const std::vector<Ref<SceneObject>>& templates);
+  /// Clones the template of the player's language under Modules.parentTextEffect in place of
+  /// the banner there; nullptr when there is no parent or no template for the language.
+  SceneObject* ShowBanner(const std::vector<Ref<SceneObject>>& templates);
   struct Turn {
     bool running = false;
     /// The junction still slides to the runner; the pivot turns once it is there.
@@ -115,11 +147,23 @@ class TerrainController : public Component, public TerrainResumeProvider {
   };
   /// One frame of a turn; false when none runs.
   bool RunTurn(float dt);
-  void AddRunScore(float distance);
+  void ShowPraise(float score, float bonusScore);
+  void UpdateWorldLeader(float score);
+  void UpdateRivals(float score);
+  /// Puts the last rival of the lists on the panel; the previous one's avatar, still on its
+  /// way, is dropped.
+  void ShowLastRival();
   TerrainInformation* Info(SceneObject* chunk) const;
   void ValidateResumePoint();
 
   Turn turn_;
+  /// The rival panel's avatar; each rival shown takes a new tag (AvatarTarget::latest).
+  AvatarTarget rivalAvatar_;
+  ScoreTextBuffer scoreText_{};
+  /// The whole numbers the counters show now, so that an unchanged one is not written again.
+  double shownScore_ = -1;
+  double shownLeader_ = -1;
+  double shownRival_ = -1;
 };
 
 }  // namespace vt

@@ -8,19 +8,23 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "engine/scene/engine.h"
+#include "world/destroy_particle.h"
 #include "world/terrain_information.h"
 
 #include <algorithm>
 
 namespace vt {
 
-void TerrainController::ShowBanner(const std::vector<Ref<SceneObject>>& templates) {
+SceneObject* TerrainController::ShowBanner(const std::vector<Ref<SceneObject>>& templates) {
   SceneObject* parent = Modules.parentTextEffect.get();
   const int slot = Modules.indexLanguage;
-  if (!parent || slot < 0 || slot >= static_cast<int>(templates.size()) || !templates[slot]) return;
+  if (!parent || slot < 0 || slot >= static_cast<int>(templates.size()) || !templates[slot]) return nullptr;
   for (SceneObject* child : parent->transform().children()) Destroy(child);
   SceneObject* banner = Instantiate(*templates[slot], parent);
+  // The banner hides the HUD panel behind it while it lives.
+  if (auto* life = banner->GetComponent<DestroyParticle>()) life->hideObjects = Modules.parentShowHide;
   banner->SetActive(true);
+  return banner;
 }
 
 void TerrainController::AddNewTerrain(bool handleSafe) {

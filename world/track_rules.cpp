@@ -6,6 +6,7 @@
 #include "world/create_pool_terrains.h"
 #include "world/crossroads.h"
 #include "world/item_information.h"
+#include "world/score_marks.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 #include "world/track_piece.h"
@@ -136,8 +137,8 @@ constexpr float kStartHeight = 0.5f;
 // Chunks with at most this many obstacles shown at random are proven in every combination;
 // with more, all shown, none shown and each one alone turned the other way.
 constexpr int kAllVariantsUpTo = 4;
-// The score marks raise the speed cap three times (world/terrain_score.cpp).
-constexpr float kSpeedMarksRaise = 1.10f * 1.10f * 1.05f;
+// The score marks raise the speed cap three times.
+constexpr float kSpeedMarksRaise = AllScoreMarksRaise();
 constexpr int kSpeedSamples = 6;
 
 /// Each axis of the box lies along an axis of the track: its bounds are the box.

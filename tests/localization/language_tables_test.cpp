@@ -70,7 +70,7 @@ TEST(LanguageTablesBuiltIn, SlotCodesAndDefaultNameServeTheDataLoadAndMatchTheTa
 
 TEST(LanguageTables, EveryKeyHasOneStringPerSlotAndItsItemCount) {
   LoadGameTables();
-  ASSERT_THAT(AllLanguagesKeys(), SizeIs(178));
+  ASSERT_THAT(AllLanguagesKeys(), SizeIs(182));
   ASSERT_THAT(LanguageTaskKeys(), SizeIs(9));
   const std::map<std::string, size_t> itemCounts = {
       {"heroInfoHero", 7}, {"heroInfoHoverboard", 20}, {"heroInfoJetpack", 8}, {"heroInfoBoat", 16},
