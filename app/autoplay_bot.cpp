@@ -150,6 +150,12 @@ void AutoplayBot::OnDestroy() {
 }
 
 void AutoplayBot::Update() {
+  const std::uint64_t before = countAllocations_ ? countAllocations_() : 0;
+  Think();
+  if (countAllocations_) allocations_ += countAllocations_() - before;
+}
+
+void AutoplayBot::Think() {
   WatchRun();
   if (Modules.statusGame != StatusGame::play) return;
   SceneObject* heroObject = Modules.mainCharacter.get();

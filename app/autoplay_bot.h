@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "world/track_queries.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vt {
@@ -47,10 +48,16 @@ class AutoplayBot : public Component {
   int moves() const { return moves_; }
   /// Plans that found no clear path.
   int blindPlans() const { return blindPlans_; }
+  /// Heap allocations the bot's own planning has made, counted with `count` (the program's
+  /// allocation counter, where it has one), so that a run can tell them from the game's.
+  void CountAllocationsWith(std::uint64_t (*count)()) { countAllocations_ = count; }
+  std::uint64_t allocations() const { return allocations_; }
   /// Seconds of game time each run lasted, once it has ended.
   const std::vector<float>& runSeconds() const { return runSeconds_; }
 
  private:
+  /// Reads the track, plans, and presses the key the plan needs now.
+  void Think();
   void Press(RunnerMove move);
   RunnerPose PoseOf(const HeroController& hero) const;
   /// The lane (-1 or +1 from the runner's) with more coins ahead than its own, or 0.
@@ -67,6 +74,8 @@ class AutoplayBot : public Component {
   RunnerReach reach_;
   int moves_ = 0;
   int blindPlans_ = 0;
+  std::uint64_t (*countAllocations_)() = nullptr;
+  std::uint64_t allocations_ = 0;
 };
 
 }  // namespace vt

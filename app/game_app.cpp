@@ -73,7 +73,7 @@ int RunGame(const CommandLine& cl) {
   std::vector<RunEnd> runEnds;
   // Allocations are counted after the warm-up, apart for frames of running play (the world
   // moving, the runner moving) and for the rest (menus, the start and end of runs, saves).
-  std::uint64_t runningAllocations = 0, otherAllocations = 0;
+  std::uint64_t runningAllocations = 0, otherAllocations = 0, botAllocations = 0;
   long long runningFrames = 0;
   float best = 0;
   long long frame = 0;
@@ -84,9 +84,14 @@ int RunGame(const CommandLine& cl) {
     const bool overBefore = Modules.statusGame == StatusGame::over;
     const std::string guideBefore = Modules.gameGuide;
     const int stepBefore = Modules.stepGuide;
+    // The bot's planning is not the game's: its allocations are counted apart.
+    if (AutoplayBot* b = session.bot()) b->CountAllocationsWith(&AllocationCount);
+    const std::uint64_t botBefore = session.bot() ? session.bot()->allocations() : 0;
     const std::uint64_t before = AllocationCount();
     session.Tick(dt);
-    const std::uint64_t made = AllocationCount() - before;
+    const std::uint64_t botMade = (session.bot() ? session.bot()->allocations() : 0) - botBefore;
+    const std::uint64_t made = AllocationCount() - before - botMade;
+    if (warm) botAllocations += botMade;
     if (warm) {
       // A frame that moves the tutorial on lays out its next line (or, at its end, saves its
       // flag): those frames count with the rest.
@@ -122,10 +127,12 @@ int RunGame(const CommandLine& cl) {
                 Modules.coinPlayer);
   if (bot) std::printf("  bot moves: %d\n", bot->moves());
   std::printf("  state hash: %s\n", stateHash.c_str());
-  if (AllocationCountingOn() && Time::time > kWarmUpSeconds)
+  if (AllocationCountingOn() && Time::time > kWarmUpSeconds) {
     std::printf("  heap allocations after %.0f s of warm-up: %llu in %lld running frames, %llu in the others\n",
                 kWarmUpSeconds, static_cast<unsigned long long>(runningAllocations), runningFrames,
                 static_cast<unsigned long long>(otherAllocations));
+    if (bot) std::printf("  heap allocations of the bot's planning: %llu\n", static_cast<unsigned long long>(botAllocations));
+  }
   std::printf("  player: %d diamonds, %d keys, best score %.0f\n", Modules.totalCoin, Modules.totalKey,
               Modules.totalScore);
   if (!cl.screenshot.empty())
