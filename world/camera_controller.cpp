@@ -2,11 +2,16 @@
 
 #include "core/modules.h"
 #include "engine/anim/animator.h"
+#include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
 #include "runner/hero_controller.h"
 
 namespace vt {
+
+namespace {
+constexpr float kDefaultNumConver = 3.5f;
+}  // namespace
 
 void CameraController::Reflect(FieldVisitor& v) {
   v.Field("timeFollow", timeFollow);
@@ -33,30 +38,61 @@ CameraController* CameraLink::get() {
   return found;
 }
 
-void CameraController::OnEnable() { Invoke("CheckDoneAnimation", 0.1f); }
+void CameraController::Awake() {
+  originTimeFollow = timeFollow;
+  if (numConver <= 0) {
+    Log("CameraController: numConver must be positive, using " + std::to_string(kDefaultNumConver));
+    numConver = kDefaultNumConver;
+  }
+}
+
+void CameraController::OnEnable() { Invoke("CheckDoneAnimation", kCheckAnimationEvery); }
 
 void CameraController::CallStart() {
   CancelInvoke();
   deltaPoint = deltaAngle = Vec3(0);
   allowFollow = true;
+  // The follow waits for the menu-to-run animation again, which starts from the menu pose.
+  mesStartFollow = false;
   transform().SetPosition(originPoint);
   transform().SetEulerAngles(originAngle);
   timeFollow = originTimeFollow;
-  Invoke("CheckDoneAnimation", 0.1f);
+  if (auto* animator = gameObject()->GetComponent<Animator>()) animator->SetEnabled(true);
+  Invoke("CheckDoneAnimation", kCheckAnimationEvery);
+}
+
+Animator* CameraController::MenuAnimator() const {
+  auto* animator = gameObject()->GetComponent<Animator>();
+  if (!animator || !animator->enabled()) return nullptr;
+  const AnimatorController* machine = animator->controller.get();
+  if (!machine || machine->FindState(kRunState) < 0) {
+    Log("CameraController: the camera's animator has no state " + std::string(kRunState) + ", following at once");
+    return nullptr;
+  }
+  return animator;
 }
 
 void CameraController::CheckDoneAnimation() {
-  auto* animator = gameObject()->GetComponent<Animator>();
-  // A camera without its menu animation is in its run pose at once.
-  if (!animator || !animator->enabled() || animator->IsInState("CameraMenuRun")) {
-    objectFollow = Modules.mainCharacter.get();
-    if (animator) animator->SetEnabled(false);
-    deltaPoint = originDeltaPoint = originPoint;
-    deltaAngle = originDeltaAngle = originAngle;
-    mesStartFollow = true;
+  Animator* animator = MenuAnimator();
+  // A camera without its menu animation (or one playing nothing) is in its run pose at once.
+  if (!animator || animator->IsInState(kRunState) || animator->currentStateName().empty()) {
+    BeginFollow();
     return;
   }
-  Invoke("CheckDoneAnimation", 0.1f);
+  // A run under way never waits in the menu pose: a run started without the page's play
+  // animation gets the camera's own.
+  const bool running = Modules.statusGame == StatusGame::start || Modules.statusGame == StatusGame::play;
+  if (running && animator->IsInState(kMenuState) && animator->controller->FindParameter(kPlayTrigger) >= 0)
+    animator->SetTrigger(kPlayTrigger);
+  Invoke("CheckDoneAnimation", kCheckAnimationEvery);
+}
+
+void CameraController::BeginFollow() {
+  objectFollow = Modules.mainCharacter.get();
+  if (auto* animator = gameObject()->GetComponent<Animator>()) animator->SetEnabled(false);
+  deltaPoint = originDeltaPoint = originPoint;
+  deltaAngle = originDeltaAngle = originAngle;
+  mesStartFollow = true;
 }
 
 void CameraController::ResetDeltaPoint() {
@@ -82,18 +118,22 @@ float CameraController::GetHeightBasicNow() const {
   return f && f->transform().position().y < heightBasic ? heightUnder : heightBasic;
 }
 
+float CameraController::DampedOffsetY(float height) const {
+  const float ground = GetHeightBasicNow();
+  if (height >= ground + heightMaxAllow) return deltaPoint.y;
+  return deltaPoint.y - (height - ground) / numConver;
+}
+
 void CameraController::LateUpdate() {
   SceneObject* target = objectFollow.get();
   if (!mesStartFollow || !target || !allowFollow) return;
   Vec3 offset = deltaPoint;
   auto* hero = target->GetComponent<HeroController>();
+  // Rides and flights move the camera themselves.
   if (!Modules.useJumper && !Modules.useRocket && !Modules.useCable && !Modules.useJetBall &&
       Modules.statusGame != StatusGame::flyScene && hero && target == Modules.mainCharacter.get() &&
-      !hero->hideMeshBonus && !Modules.allowUseHoverbike) {
-    const float g = GetHeightBasicNow();
-    const float y = target->transform().position().y;
-    if (y < g + heightMaxAllow) offset.y = deltaPoint.y - (y - g) / numConver;
-  }
+      !hero->hideMeshBonus && !Modules.allowUseHoverbike)
+    offset.y = DampedOffsetY(target->transform().position().y);
   const float t = timeFollow > 0 ? std::min(1.0f, Time::deltaTime / timeFollow) : 1.0f;
   const Vec3 goal = target->transform().position() + offset;
   transform().SetPosition(glm::mix(transform().position(), goal, t));

@@ -28,6 +28,7 @@
 #include "world/magnet_controller.h"
 #include "world/move_to_magnet.h"
 #include "world/play_particle.h"
+#include "world/shadow_fixed.h"
 
 namespace vt {
 
@@ -63,6 +64,8 @@ void RegisterWorldComponents() {
   RegisterComponent<MoveToMagnet>();
   RegisterComponent<PlayParticle>();
   RegisterComponent<DestroyParticle>();
+  // Shadows
+  RegisterComponent<ShadowFixed>();
 }
 
 }  // namespace vt
