@@ -132,6 +132,8 @@ void TerrainController::UpdateRivals(float score) {
       return;
     }
     CreateEffectAvatar(sprite, name ? std::string_view(name->text) : std::string_view());
+    Log("TerrainController: passed rival " + m.fbNameEnemy.back() + " at " + std::to_string(RoundToInt(score)) +
+        ", " + std::to_string(m.fbHighScore.size() - 1) + " left");
     m.fbHighScore.pop_back();
     m.fbAvatarEnemy.pop_back();
     m.fbNameEnemy.pop_back();
