@@ -6,6 +6,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
 #include "engine/widgets/ui_sprites.h"
+#include "ui/interface_icons.h"
 
 #include <array>
 #include <cmath>
@@ -15,9 +16,23 @@ namespace vt {
 namespace look {
 
 namespace {
-constexpr std::array kPalette{kNavy,    kPanel,  kCream,  kOutline,    kPlay,       kGold,    kKey,
-                              kWarning, kDisabled, kMagnet, kJetpack, kSneakers, kDoubleCoin, kHoverboard,
-                              kBooster, Color{1, 1, 1, 1}, Color{0, 0, 0, 1}};
+constexpr std::array<NamedColor, 17> kPalette{{{"navy", kNavy},
+                                               {"panel", kPanel},
+                                               {"cream", kCream},
+                                               {"outline", kOutline},
+                                               {"play", kPlay},
+                                               {"gold", kGold},
+                                               {"key", kKey},
+                                               {"warning", kWarning},
+                                               {"disabled", kDisabled},
+                                               {"magnet", kMagnet},
+                                               {"jetpack", kJetpack},
+                                               {"sneakers", kSneakers},
+                                               {"doubleCoin", kDoubleCoin},
+                                               {"hoverboard", kHoverboard},
+                                               {"booster", kBooster},
+                                               {"white", Color{1, 1, 1, 1}},
+                                               {"black", Color{0, 0, 0, 1}}}};
 
 // Half a step of an 8-bit channel: data written as "#RRGGBB" matches the constants.
 constexpr float kChannelTolerance = 0.5f / 255.0f;
@@ -28,11 +43,20 @@ bool SameRgb(const Color& a, const Color& b) {
 }
 }  // namespace
 
-std::span<const Color> Palette() { return kPalette; }
+std::span<const NamedColor> Palette() { return kPalette; }
+
+bool FindColor(std::string_view name, Color& out) {
+  for (const NamedColor& p : kPalette)
+    if (name == p.name) {
+      out = p.color;
+      return true;
+    }
+  return false;
+}
 
 bool InPalette(const Color& c) {
-  for (const Color& p : kPalette)
-    if (SameRgb(p, c)) return true;
+  for (const NamedColor& p : kPalette)
+    if (SameRgb(p.color, c)) return true;
   return false;
 }
 
@@ -126,6 +150,7 @@ void RegisterInterfaceLook() {
                       .shadowBlur = look::kShadowBlur,
                       .shadowColor = look::kShadow},
                      look::kPillSprite));
+  RegisterIconSprites();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace vt {
 
@@ -55,8 +56,16 @@ inline constexpr Color kDoubleCoin = Hex(0xFFC83D);
 inline constexpr Color kHoverboard = Hex(0xB86BE8);
 inline constexpr Color kBooster = Hex(0xFF5FA2);
 
-/// Every colour above, for checks that data keeps to the palette.
-std::span<const Color> Palette();
+struct NamedColor {
+  const char* name;
+  Color color;
+};
+/// Every colour above by its name in data ("navy", "panel", "cream", "outline", "play",
+/// "gold", "key", "warning", "disabled", "magnet", "jetpack", "sneakers", "doubleCoin",
+/// "hoverboard", "booster"), then "white" and "black" (tints and shades).
+std::span<const NamedColor> Palette();
+/// The palette colour of a name; false for a name not in it.
+bool FindColor(std::string_view name, Color& out);
 /// Whether `c` is a palette colour at any opacity (white and black count: tints and shades).
 bool InPalette(const Color& c);
 

@@ -1,6 +1,12 @@
 #include "ui/register_ui.h"
 
 #include "progression/task_save_keeper.h"
+#include "ui/dialog_motion.h"
+#include "ui/hud_booster_meter.h"
+#include "ui/hud_count_up.h"
+#include "ui/hud_guide.h"
+#include "ui/hud_layout.h"
+#include "ui/hud_pop.h"
 #include "ui/interface_look.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_overlay.h"
@@ -11,6 +17,12 @@ namespace vt {
 
 void RegisterUiComponents() {
   RegisterInterfaceLook();
+  RegisterComponent<HudCountUp>();
+  RegisterComponent<HudPop>();
+  RegisterComponent<HudBoosterMeter>();
+  RegisterComponent<HudLayout>();
+  RegisterComponent<HudGuide>();
+  RegisterComponent<DialogMotion>();
   RegisterComponent<RunnerInput>();
   RegisterComponent<RunOverlay>();
   RegisterComponent<TaskListBox>();

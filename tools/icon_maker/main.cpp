@@ -1,9 +1,12 @@
 // Draws the game's desktop icon: a gold diamond over two green lanes running into the distance,
-// on a navy rounded square, in the interface palette.
-//   icon_maker OUT_DIR SIZE...   writes OUT_DIR/<SIZE>x<SIZE>.png for each size
+// on a navy rounded square, in the interface palette; and a review sheet of the interface's icons.
+//   icon_maker OUT_DIR SIZE...          writes OUT_DIR/<SIZE>x<SIZE>.png for each size
+//   icon_maker --sheet OUT.png [SIZE]   every icon of assets/icons at SIZE (64) on the page colour
 
 #include "engine/base/strings.h"
 #include "engine/render/screenshot.h"
+#include "ui/interface_icons.h"
+#include "ui/interface_look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,20 +18,14 @@
 
 namespace {
 
-struct Color {
-  float r, g, b, a;
-};
-
-constexpr Color Rgb(int hex) {
-  return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f};
-}
+using vt::Color;
 
 // The interface palette: page background, currency, text, play.
-constexpr Color kNavy = Rgb(0x1F2D4F);
-constexpr Color kGold = Rgb(0xFFC83D);
-constexpr Color kCream = Rgb(0xFFF4DC);
-constexpr Color kGreen = Rgb(0x3CC85A);
-constexpr Color kOutline = Rgb(0x2A1630);
+constexpr Color kNavy = vt::look::kNavy;
+constexpr Color kGold = vt::look::kGold;
+constexpr Color kCream = vt::look::kCream;
+constexpr Color kGreen = vt::look::kPlay;
+constexpr Color kOutline = vt::look::kOutline;
 constexpr Color kClear = {0, 0, 0, 0};
 
 // Shapes in a unit square, y down.
@@ -104,11 +101,59 @@ std::vector<std::uint8_t> Draw(int size) {
   return rgba;
 }
 
+// Icons per row of the review sheet, and the gap around each.
+constexpr int kSheetColumns = 6;
+constexpr int kSheetGap = 8;
+
+int WriteSheet(const std::string& path, int size) {
+  const vt::IconBook book = vt::LoadIconBook();
+  const std::vector<std::string> problems = vt::CheckIconBook(book);
+  for (const std::string& p : problems) std::fprintf(stderr, "icon_maker: %s\n", p.c_str());
+  const int count = static_cast<int>(book.icons.size());
+  if (count == 0) return 1;
+  const int cell = size + kSheetGap;
+  const int width = kSheetColumns * cell + kSheetGap, rows = (count + kSheetColumns - 1) / kSheetColumns;
+  const int height = rows * cell + kSheetGap;
+  std::vector<std::uint8_t> sheet(static_cast<size_t>(width) * height * 4);
+  const auto put = [&](int x, int y, const Color& c) {
+    std::uint8_t* p = &sheet[(static_cast<size_t>(y) * width + x) * 4];
+    const float a = c.a, under = 1 - a;
+    const float rgb[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::lround(rgb[k] * 255 * a + p[k] * under));
+    p[3] = 255;
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) put(x, y, kNavy);
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::uint8_t> icon = vt::DrawIcon(book.icons[static_cast<size_t>(i)], size);
+    const int ox = kSheetGap + (i % kSheetColumns) * cell, oy = kSheetGap + (i / kSheetColumns) * cell;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint8_t* q = &icon[(static_cast<size_t>(y) * size + x) * 4];
+        put(ox + x, oy + y, {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f, q[3] / 255.0f});
+      }
+  }
+  std::string error;
+  if (!vt::WritePng(path, width, height, sheet, error)) {
+    std::fprintf(stderr, "icon_maker: %s, stopped\n", error.c_str());
+    return 1;
+  }
+  return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--sheet") {
+    long long size = 64;
+    if (argc >= 4 && (!vt::ParseInt(argv[3], size) || size < 8 || size > kLargestSize)) {
+      std::fprintf(stderr, "icon_maker: size %s is not 8 to %d, stopped\n", argv[3], kLargestSize);
+      return 2;
+    }
+    return WriteSheet(argv[2], static_cast<int>(size));
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: icon_maker OUT_DIR SIZE...\n");
+    std::fprintf(stderr, "usage: icon_maker OUT_DIR SIZE... | icon_maker --sheet OUT.png [SIZE]\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];

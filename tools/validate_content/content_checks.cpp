@@ -18,6 +18,7 @@
 #include "online/flag_pictures.h"
 #include "progression/task_book.h"
 #include "runner/hero_controller.h"
+#include "ui/interface_icons.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_package.h"
@@ -214,6 +215,7 @@ std::vector<std::string> CheckContent(const ContentCheckOptions& options) {
   if (!LoadLanguageTables(root / "localization" / "tables", error)) problems.push_back("localization/tables/" + error);
   const FlagBook flags = LoadFlagBook(assets / "flags");
   for (const std::string& e : flags.errors) problems.push_back("flags/" + e);
+  for (const std::string& e : CheckIconBook(LoadIconBook(assets / "icons" / "icons.json"))) problems.push_back("icons/" + e);
 
   {
     Staging staging("Prefabs");
