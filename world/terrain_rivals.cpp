@@ -13,11 +13,10 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
 #include "localization/language_tables.h"
+#include "online/week_leaders.h"
 #include "progression/task_data.h"
 #include "ui/language_text.h"
 #include "world/score_templates.h"
-
-#include <algorithm>
 
 namespace vt {
 
@@ -71,7 +70,7 @@ std::string UpperName(std::string_view name) {
 // that was cut, or a caller that added to one) is cut to the shortest, so that the rival
 // shown is one name, one score and one picture.
 void TrimRivalLists(ModulesClass& m) {
-  const std::size_t n = std::min({m.fbHighScore.size(), m.fbAvatarEnemy.size(), m.fbNameEnemy.size()});
+  const std::size_t n = RivalCount(m);
   if (m.fbHighScore.size() == n && m.fbAvatarEnemy.size() == n && m.fbNameEnemy.size() == n) return;
   Log("TerrainController: the rival lists differ in length, using the first " + std::to_string(n));
   m.fbHighScore.resize(n);
