@@ -104,6 +104,9 @@ void EnemyController::PlayEndClip() {
   HeroController* hero = myHero.get();
   const StatusHero fall = hero ? hero->statusHero : StatusHero::run;
   if (fall == StatusHero::fallC) {
+    // Two quick stumbles catch the runner before the chaser has walked in: it catches from
+    // its station all the same.
+    SetNearFarPoint(false);
     CallAniNew(aniAttack, fall, false, 1, 0, -1);
     Modules.PlayAudioClipFree(audioCatch, false);
   } else if (fall == StatusHero::fallA || fall == StatusHero::fallB) {

@@ -185,7 +185,8 @@ TEST_F(EnemyTest, TheLinesFollowTheLanguageAndKeepQuietInTheSpecialSections) {
 }
 
 // The chaser's end clip follows how the runner fell: caught, it plays its catch with the
-// catch's sound; a crash of its own makes the chaser stop; a missing clip plays nothing.
+// catch's sound from its near station, even when it had not walked in yet; a crash of the
+// runner's own makes the chaser stop where it is; a missing clip plays nothing.
 TEST_F(EnemyTest, TheEndOfARunPlaysTheClipOfTheFall) {
   EnemyController* chaser = MakeChaser();
   auto* anim = chaserObject()->AddComponent<Animation>();
@@ -202,30 +203,37 @@ TEST_F(EnemyTest, TheEndOfARunPlaysTheClipOfTheFall) {
   const struct {
     const char* name;
     StatusHero fall;
+    bool far;  // the chaser is still out of sight
     bool withClips;
     const char* playing;
     const char* sound;
   } cases[] = {
-      {"caught", StatusHero::fallC, true, "catch", "catchCry"},
-      {"thrown back", StatusHero::fallB, true, "stand", ""},
-      {"crashed", StatusHero::fallA, true, "stand", ""},
-      {"caught without a catch clip", StatusHero::fallC, false, "run", "catchCry"},
+      {"caught", StatusHero::fallC, false, true, "catch", "catchCry"},
+      {"caught before it walked in", StatusHero::fallC, true, true, "catch", "catchCry"},
+      {"thrown back", StatusHero::fallB, false, true, "stand", ""},
+      {"crashed while it was far", StatusHero::fallA, true, true, "stand", ""},
+      {"caught without a catch clip", StatusHero::fallC, false, false, "run", "catchCry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.withClips) chaser->aniAttack = {};
     Modules.statusGame = StatusGame::play;
     hero->statusHero = StatusHero::run;
+    Modules.distanceEnemy(c.far ? 2 : 1);
     chaser->ReStart(false);
     Frames(2);
     ASSERT_TRUE(anim->IsPlaying("run"));
     source->clip = {};
     Modules.statusGame = StatusGame::over;
     hero->statusHero = c.fall;
+    if (c.fall == StatusHero::fallC) Modules.distanceEnemy(0);
     Frames(1);
     EXPECT_TRUE(chaser->overGame);
     EXPECT_TRUE(anim->IsPlaying(c.playing));
     EXPECT_EQ(Said(), c.sound);
+    const bool near = c.fall == StatusHero::fallC || !c.far;
+    EXPECT_EQ(Z(), near ? -3 : -20);
+    EXPECT_EQ(Shown(), near);
     // Once the end clip is over the chaser does not run again.
     Frames(90);
     if (c.withClips) {
