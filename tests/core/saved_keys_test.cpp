@@ -247,8 +247,8 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
       "typeWeekReward", "lastWeek", "statusGetReward", "fbNameEnemy", "fbHighScore", "fbAvatarEnemy", "scoreTop",
       "linkIconTop", "codeCountryTop", "dataMissionsNew", "dataChallengeNew", "listTextRequire", "totalItemMissions",
       "linkStoreNow"};
-  // How the last run ended.
-  for (const char* name : {"endedRun", "endedBy"}) expected.push_back(name);
+  // How the last run ended, and the run's rivals.
+  for (const char* name : {"endedRun", "endedBy", "totalScoreNow", "winRunning"}) expected.push_back(name);
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
