@@ -1,6 +1,6 @@
 // The chaser in runs played with real input: it copies the runner's lane, stands near at the
-// start, walks out of sight once it falls back, comes near again after a stumble, and catches
-// the runner on a stumble while near.
+// start, walks out of sight once it falls back, comes near again after a stumble, catches the
+// runner on a stumble while near, and is sent out of sight by a continue.
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_components.h"
@@ -81,6 +81,14 @@ TEST_P(ChaserRunTest, TheChaserFollowsItsLevel) {
     Frames(100);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(At().z, kNear);
+    // A continue sends it out of sight, running again.
+    Modules.RebornNow();
+    Frames(1);
+    EXPECT_EQ(Modules.distanceEnemy(), 2);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(At().z, kFar);
+    EXPECT_FALSE(chaser->overGame);
+    EXPECT_TRUE(anim->IsPlaying("chaserRun"));
     return;
   }
   // Called near by the stumble, it is there well within two seconds...
