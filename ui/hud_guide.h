@@ -16,7 +16,7 @@ class HudGuide : public Component {
   VT_COMPONENT(HudGuide)
  public:
   /// The opacity of the keys that are not the one to press.
-  float dimmedAlpha = 0.45f;
+  float dimmedAlpha = 0.8f;
 
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;

@@ -28,7 +28,7 @@ namespace {
 // The track ahead of the runner as the run camera shows it, as fractions of the screen (x from
 // the left, y from the bottom): the lanes from the runner's feet up to where they meet the
 // horizon.
-constexpr float kBandLeft = 0.3f, kBandRight = 0.7f, kBandBottom = 0.15f, kBandTop = 0.58f;
+constexpr float kBandLeft = 0.3f, kBandRight = 0.7f, kBandBottom = 0.135f, kBandTop = 0.76f;
 
 class HudLayoutTest : public ::testing::Test {
  protected:
@@ -161,8 +161,8 @@ TEST_F(HudLayoutTest, RightToLeftSwapsTheCornersButNotTheArrowKeys) {
   EXPECT_LT(ScreenBox("textScorePlay").xMax(), middle) << "the score moves to the left";
   EXPECT_EQ(Find("textScorePlay")->GetComponent<Text>()->alignment, TextAnchor::kUpperLeft);
   EXPECT_GT(ScreenBox("panelHighScoreNow").x, middle) << "the rival moves to the right";
-  EXPECT_GT(ScreenBox("backgroundMeter").xMax(), 0);
-  EXPECT_LT(ScreenBox("backgroundMeter").xMax(), middle) << "the meter follows the booster button";
+  EXPECT_GT(ScreenBox("backgroundMeter").x, middle) << "the meter follows the booster button";
+  EXPECT_GT(ScreenBox("containButtonBuy").x, middle);
   EXPECT_EQ(ScreenBox("KeyLeft"), leftKey) << "the left key stays left";
   EXPECT_EQ(ScreenBox("KeyRight"), rightKey);
   const Rect band{kBandLeft * screen.x, (1 - kBandTop) * screen.y, (kBandRight - kBandLeft) * screen.x,
