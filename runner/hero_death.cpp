@@ -16,7 +16,7 @@ namespace {
 // Below this height nothing of the track is left (its lowest surface, the water, lies 2.5
 // under the ground): the runner has left the world.
 constexpr float kFellBelow = -10;
-// The camera all but stops following while the runner is thrown back.
+// The camera holds tight to the runner, without smoothing, while it is thrown back.
 constexpr float kThrownFollowTime = 0.01f;
 
 struct DeathKind {

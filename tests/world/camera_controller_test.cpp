@@ -168,91 +168,153 @@ TEST_F(CameraTest, AnAnimatorWithoutTheRunStateNeverHoldsTheCamera) {
   EXPECT_TRUE(camera->mesStartFollow);
 }
 
-// The run pose in the game's data, measured: at the top of a plain jump, from the track and
-// from a train's roof, the far end of the track (where hazards come into sight) shows above
-// the runner's head, and the runner standing on the track is still large on the screen.
-TEST(CameraPose, TheRunnerNeverHidesTheFarTrackAtTheTopOfAJump) {
-  Engine engine;
-  RegisterPhysicsComponents();
-  RegisterRenderComponents();
-  RegisterAnimationComponents();
-  RegisterWorldComponents();
-  RegisterRunnerComponents();
-  SceneObject* root = engine.CreateObject("Data");
-  root->SetActive(false);
-  LoadReport report;
-  const auto build = [&](const char* prefab) {
-    return BuildObject(Json{{"prefab", prefab}}, root, report, prefab, true);
-  };
-  SceneObject* cameraObject = build("world/main_camera");
-  SceneObject* runnerObject = build("runner/hero_001");
-  SceneObject* train = build("obstacles/train_standing_2");
-  SceneObject* environment = build("world/environment");
-  ASSERT_TRUE(report.ok()) << report.Summary();
-  auto* follow = cameraObject->GetComponent<CameraController>();
-  auto* lens = cameraObject->GetComponent<Camera>();
-  auto* curve = cameraObject->GetComponent<CurvedController>();
-  auto* hero = runnerObject->GetComponent<HeroController>();
-  auto* fog = environment->GetComponent<RenderEnvironment>();
-  SceneObject* roof = train->FindChild("Roof");
-  SceneObject* body = runnerObject->FindChild("Collider");
-  ASSERT_TRUE(follow && lens && curve && hero && fog && roof && body && body->GetComponent<BoxCollider>());
-
-  // The menu animation ends at the prefab's pose, where the follow begins.
-  EXPECT_NEAR(glm::distance(cameraObject->transform().localPosition(), follow->originPoint), 0, 1e-4f);
-  EXPECT_NEAR(glm::distance(cameraObject->transform().localEulerAngles(), follow->originAngle), 0, 1e-3f);
-
+// The run pose in the game's data, measured on the real runner and the real follow: at the
+// top of a plain jump, from the track and from a train's roof, the far end of the track (where
+// hazards come into sight) shows above the runner's head, and the runner on the track is still
+// large on the screen.
+class CameraPoseTest : public WorldTest {
+ protected:
   // The default window, portrait.
-  constexpr int kWidth = 540, kHeight = 960;
-  // The far track must clear the head by this much of the screen's height.
-  constexpr float kClearance = 0.02f;
-  // At rest the runner spans at least this much of it, with its feet above the bottom HUD row.
-  constexpr float kLeastRunnerHeight = 0.1f, kLowestFeet = 0.88f;
+  static constexpr int kWidth = 540, kHeight = 960;
 
-  const Vec3 box = body->GetComponent<BoxCollider>()->size() * runnerObject->transform().localScale();
-  const float roofTop = roof->transform().localPosition().y + 0.5f * roof->transform().localScale().y;
-  ASSERT_GT(roofTop, 4);
-  // Where the camera stands behind a runner on ground at `ground` under the open sky (it damps
-  // its rise only under roofs): at a take-off it lags the jump, and any rise it makes would
-  // only lower the runner on the screen.
-  const auto place = [&](float ground) {
-    cameraObject->transform().SetLocalPosition(follow->originPoint + Vec3(0, ground, 0));
-    cameraObject->transform().SetLocalEulerAngles(follow->originAngle);
-  };
-  const auto screenY = [&](const Vec3& p) { return lens->WorldToScreenPoint(p, kWidth, kHeight).y / kHeight; };
-  const auto headY = [&](float feet) {
-    float top = 1;
-    for (float z : {-0.5f * box.z, 0.5f * box.z})
-      for (float x : {-0.5f * box.x, 0.5f * box.x}) top = std::min(top, screenY({x, feet + box.y, z}));
-    return top;
-  };
-  // The highest point of the runner's lane on the screen, up to the fog's end: beyond it the
-  // bent track drops out of sight.
-  const auto farTrackY = [&](const CurveParams& bend) {
-    const Vec3 eye = cameraObject->transform().position();
-    float top = 1;
-    for (float d = 1; d <= fog->fogEndDistance; d += 1) {
-      const Vec3 p{0, 0, eye.z + d};
-      top = std::min(top, screenY(p + bend.OffsetAt(d)));
-    }
-    return top;
-  };
-  const CurveParams bends[] = {
-      {.bendY = curve->maxYBend, .biasY = curve->minYBias},  // sinks the far track most
-      {.bendY = curve->minYBend, .biasY = curve->maxYBias},
-  };
-  const float grounds[] = {0, roofTop};
-  for (float ground : grounds) {
-    place(ground);
-    const float head = headY(ground + hero->jumpNormalHeight);
-    for (const CurveParams& bend : bends)
-      EXPECT_LT(farTrackY(bend) + kClearance, head)
-          << "jumping from " << ground << " with the far track bent by " << bend.bendY << " from " << bend.biasY;
+  void SetUp() override {
+    WorldTest::SetUp();
+    RegisterRenderComponents();
+    RegisterAnimationComponents();
+    RegisterRunnerComponents();
+    engine.AddSystem(&animation);
+    data = engine.CreateObject("Data");
+    data->SetActive(false);
+    lensObject = Build("world/main_camera", data);
+    train = Build("obstacles/train_standing_2", data);
+    SceneObject* environment = Build("world/environment", data);
+    ASSERT_TRUE(report.ok()) << report.Summary();
+    lens = lensObject->GetComponent<Camera>();
+    curve = lensObject->GetComponent<CurvedController>();
+    fog = environment->GetComponent<RenderEnvironment>();
+    const auto* pose = lensObject->GetComponent<CameraController>();
+    ASSERT_TRUE(lens && curve && fog && pose);
+    BuildWorld({{"A", 40}, {"B", 40}, {"C", 40}, {"D", 40}, {"E", 40}, {"F", 40}}, {{"A", "B", "C", "D", "E", "F"}}, {0});
+    terrain->ResetTerrain();
+    camera->originPoint = pose->originPoint;
+    camera->originAngle = pose->originAngle;
+    camera->timeFollow = camera->originTimeFollow = pose->timeFollow;
+    SceneObject* runner = Build("runner/hero_001", nullptr);
+    ASSERT_TRUE(runner && report.ok()) << report.Summary();
+    hero = runner->GetComponent<HeroController>();
+    body = runner->FindChild("Collider");
+    ASSERT_TRUE(hero && body && body->GetComponent<BoxCollider>());
+    Modules.mainCharacter = runner;
+    Modules.statusGame = StatusGame::play;
+    hero->ReStart(0);
+    camera->CheckDoneAnimation();
+    Frames(60);
   }
-  place(0);
-  const float feet = screenY({0, 0, 0});
-  EXPECT_GT(feet - headY(0), kLeastRunnerHeight) << "the runner is large enough";
+  SceneObject* Build(const char* prefab, SceneObject* parent) {
+    return BuildObject(Json{{"prefab", prefab}}, parent, report, prefab, true);
+  }
+  /// Puts the runner on a standing train's roof and lets it settle there.
+  void OnTheRoof() {
+    train->SetParent(nullptr);
+    train->transform().SetPosition({0, 0, 0});
+    train->SetActive(true);
+    hero->transform().SetPosition({0, RoofTop() + 0.5f, 0});
+    hero->ReStart(0);
+    Frames(60);
+  }
+  float RoofTop() const {
+    const Transform& roof = train->FindChild("Roof")->transform();
+    return roof.localPosition().y + 0.5f * roof.localScale().y;
+  }
+  /// Jumps and puts the lens where the camera is at the jump's top; the feet's height then.
+  float JumpToTheTop() {
+    hero->MoveUp(true);
+    float top = hero->transform().position().y;
+    Vec3 at = camera->transform().position();
+    Quat turn = camera->transform().rotation();
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      const float y = hero->transform().position().y;
+      if (y < top) break;
+      top = y;
+      at = camera->transform().position();
+      turn = camera->transform().rotation();
+    }
+    lensObject->transform().SetPosition(at);
+    lensObject->transform().SetRotation(turn);
+    return top;
+  }
+  /// Screen height of a world point, 0 at the top and 1 at the bottom.
+  float ScreenY(const Vec3& p) const { return lens->WorldToScreenPoint(p, kWidth, kHeight).y / kHeight; }
+  /// Where the top of the runner's box shows with its feet at `feet`.
+  float HeadY(float feet) const {
+    const Vec3 box = body->GetComponent<BoxCollider>()->size() * hero->transform().localScale();
+    const float x = hero->transform().position().x;
+    float top = 1;
+    for (float dz : {-0.5f * box.z, 0.5f * box.z})
+      for (float dx : {-0.5f * box.x, 0.5f * box.x}) top = std::min(top, ScreenY({x + dx, feet + box.y, dz}));
+    return top;
+  }
+  /// The highest point of the runner's lane of track on the screen, up to the fog's end: beyond
+  /// it the bent track drops out of sight.
+  float FarTrackY(const CurveParams& bend) const {
+    const Vec3 eye = lensObject->transform().position();
+    float top = 1;
+    for (float d = 1; d <= fog->fogEndDistance; d += 1)
+      top = std::min(top, ScreenY(Vec3{hero->transform().position().x, 0, eye.z + d} + bend.OffsetAt(d)));
+    return top;
+  }
+  void ExpectTheFarTrackClear(const char* from) {
+    // The far track must clear the head by this much of the screen's height.
+    constexpr float kClearance = 0.02f;
+    const float head = HeadY(JumpToTheTop());
+    const CurveParams bends[] = {
+        {.bendY = curve->maxYBend, .biasY = curve->minYBias},  // sinks the far track most
+        {.bendY = curve->minYBend, .biasY = curve->maxYBias},
+    };
+    for (const CurveParams& bend : bends)
+      EXPECT_LT(FarTrackY(bend) + kClearance, head)
+          << "jumping from " << from << " with the far track bent by " << bend.bendY << " from " << bend.biasY;
+  }
+
+  AnimationSystem animation;
+  LoadReport report;
+  SceneObject* data = nullptr;
+  SceneObject* lensObject = nullptr;
+  SceneObject* train = nullptr;
+  Camera* lens = nullptr;
+  CurvedController* curve = nullptr;
+  RenderEnvironment* fog = nullptr;
+  HeroController* hero = nullptr;
+  SceneObject* body = nullptr;
+};
+
+TEST_F(CameraPoseTest, TheFollowBeginsWhereTheMenuAnimationEnds) {
+  // The swing ends at the prefab's own pose.
+  const auto* pose = lensObject->GetComponent<CameraController>();
+  EXPECT_NEAR(glm::distance(lensObject->transform().localPosition(), pose->originPoint), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(lensObject->transform().localEulerAngles(), pose->originAngle), 0, 1e-3f);
+}
+
+TEST_F(CameraPoseTest, TheRunnerIsLargeAndLowOnTheScreen) {
+  // At least this much of the screen's height, with the feet above the bottom row of buttons.
+  constexpr float kLeastRunnerHeight = 0.1f, kLowestFeet = 0.88f;
+  lensObject->transform().SetPosition(camera->transform().position());
+  lensObject->transform().SetRotation(camera->transform().rotation());
+  const float ground = hero->transform().position().y;
+  const float feet = ScreenY({0, ground, 0});
+  EXPECT_GT(feet - HeadY(ground), kLeastRunnerHeight);
   EXPECT_LT(feet, kLowestFeet);
+}
+
+TEST_F(CameraPoseTest, TheRunnerNeverHidesTheFarTrackAtTheTopOfAJumpFromTheTrack) {
+  ExpectTheFarTrackClear("the track");
+}
+
+TEST_F(CameraPoseTest, TheRunnerNeverHidesTheFarTrackAtTheTopOfAJumpFromATrainRoof) {
+  OnTheRoof();
+  ASSERT_NEAR(hero->transform().position().y, RoofTop(), 0.1f) << "on the roof";
+  ExpectTheFarTrackClear("a train roof");
 }
 
 class ShadowTest : public WorldTest {
