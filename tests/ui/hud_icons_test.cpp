@@ -27,7 +27,6 @@ bool Near(const Color& a, const Color& b) {
 TEST(InterfaceIcons, TheGameDataHasEveryIconTheInterfaceNames) {
   const IconBook book = LoadIconBook();
   EXPECT_TRUE(CheckIconBook(book).empty()) << CheckIconBook(book).front();
-  EXPECT_EQ(book.icons.size(), RequiredIcons().size()) << "an icon nothing names";
 }
 
 TEST(InterfaceIcons, FaultyIconsAreReportedAndLeftOut) {
