@@ -7,8 +7,6 @@ void Button::Reflect(FieldVisitor& v) {
   v.Field("onClick", onClick);
 }
 
-void Button::Click() {
-  if (IsInteractable()) OnClicked();
-}
+void Button::Click() { Submit(); }
 
 }  // namespace vt

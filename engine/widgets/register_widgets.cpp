@@ -11,6 +11,7 @@
 #include "engine/widgets/layout_element.h"
 #include "engine/widgets/layout_group.h"
 #include "engine/widgets/mask.h"
+#include "engine/widgets/pad_navigator.h"
 #include "engine/widgets/raw_image.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scratch_surface.h"
@@ -32,6 +33,7 @@ void RegisterWidgetComponents() {
   RegisterComponent<Text>();
   RegisterComponent<Gradient>();
   RegisterComponent<Button>();
+  RegisterComponent<PadNavigator>();
   RegisterComponent<Toggle>();
   RegisterComponent<Slider>();
   RegisterComponent<ScrollRect>();

@@ -11,13 +11,20 @@ void Selectable::ReflectSelectable(FieldVisitor& v) {
   v.Field("highlightedColor", highlightedColor);
   v.Field("pressedColor", pressedColor);
   v.Field("disabledColor", disabledColor);
+  v.Field("focusedColor", focusedColor);
+  v.Field("focusScale", focusScale);
   v.Field("fadeDuration", fadeDuration);
+  v.Field("cancel", cancel);
 }
 
 void Selectable::UpdateVisual(bool instant) {
   Graphic* g = targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
   if (!g) return;
-  const Color& c = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : hovered_ ? highlightedColor : normalColor;
+  const Color& c = !IsInteractable() ? disabledColor
+                   : pressed_        ? pressedColor
+                   : focused_        ? focusedColor
+                   : hovered_        ? highlightedColor
+                                     : normalColor;
   g->CrossFadeTint(c, instant ? 0 : fadeDuration);
 }
 
@@ -55,7 +62,25 @@ void Selectable::OnCanvasLayout(const UiNode& node, float) {
   }
 }
 
+void Selectable::SetFocused(bool on) {
+  if (on == focused_) return;
+  focused_ = on;
+  Transform& t = transform();
+  if (on) {
+    unfocusedScale_ = t.localScale();
+    t.SetLocalScale(unfocusedScale_ * focusScale);
+  } else {
+    t.SetLocalScale(unfocusedScale_);
+  }
+  UpdateVisual();
+}
+
+void Selectable::Submit() {
+  if (IsInteractable()) OnClicked();
+}
+
 void Selectable::OnDisable() {
+  SetFocused(false);
   pressed_ = hovered_ = false;
   visualSet_ = false;
 }
