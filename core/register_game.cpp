@@ -8,6 +8,7 @@
 #include "localization/message_list_language.h"
 #include "online/get_country_player.h"
 #include "online/register_online.h"
+#include "platform/register_platform.h"
 #include "runner/register_runner.h"
 #include "ui/register_ui.h"
 #include "world/register_world.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   RegisterUiComponents();
   RegisterComponent<GetCountryPlayer>();
   RegisterOnlineComponents();
+  RegisterPlatformComponents();
   RegisterComponent<MessageListLanguage>();
   RegisterComponent<ButtonLanguage>();
 }
