@@ -208,6 +208,9 @@ struct RunFlowState {
   /// ("front", "back", "backScene", "policeCatch") or "fell", and the name of what was hit.
   std::string endedRun;
   std::string endedBy;
+  /// Collectibles the runner took since start-up, counted by kind (the TypeItems value), for
+  /// --dump-state.
+  std::vector<int> itemsPicked = std::vector<int>(kItemKindCount, 0);
 };
 
 /// Speeds the world combines every frame, kept when ResetGame runs.
@@ -579,6 +582,9 @@ class ModulesClass : public ModulesData {
   void SetAllRenderer(SceneObject* tran, const std::vector<std::string>& nameStop, bool status);
   void SetLayer(SceneObject* parent, const std::string& layerName, bool includeChildren);
   void ShowPanelEffectAddPoint(int pointAdd, const Vec3& location, SceneObject* parent, float timeDestroy);
+  /// Opens the timer bar of a power-up under containMesItems, or renews the one there; its
+  /// length is drawn anew from GetTimeItemUse (ui/panel_show_use_item.cpp).
+  void SetPanelShowItem(TypeItems codeItem, const AssetRef<Sprite>& icon);
   void UpdateXPointText();
   int GetXScoreNow() const;
   void PlayAudioClipFree(const AssetRef<AudioClip>& audio, bool typeCoin);

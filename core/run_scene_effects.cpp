@@ -19,8 +19,10 @@ void ModulesClass::RebornNow() {
   // What the runner crashed into and what lies near it goes, so that the run starts again clear.
   if (heroObject) ClearAroundRunner(heroObject->transform().position(), rangeReborn * speedGame);
   if (heroObject) heroObject->SetActive(true);
-  RebornGame();
   HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
+  // The worn models and the secret box's rewards go before the flags are cleared.
+  if (hero) hero->ResetItemUse();
+  RebornGame();
   // The runner comes back 3 units above the track.
   if (hero) hero->ReStart(3.0f);
   PlayParticles(parReborn.get());

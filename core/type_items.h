@@ -41,6 +41,21 @@ enum class TypeItems : std::int32_t {
   endBag = 32,
 };
 
+/// How many kinds there are (one past the last).
+inline constexpr int kItemKindCount = 33;
+
+/// A kind's name as the code spells it ("coin", "doubleCoin", ...), "?" out of range.
+constexpr const char* ItemKindName(TypeItems kind) {
+  constexpr const char* kNames[kItemKindCount] = {
+      "coin",        "key",       "sneaker",    "magnet",     "jetpack",   "trampoline", "xpoint",
+      "hoverboard",  "scoreBooster", "headStart", "mysteryBox", "hoverbike", "balloon",    "missions",
+      "challenge",   "nextGate",  "roadBonus",  "boxBonus",   "startTunner", "endTunner", "jetball",
+      "doubleCoin",  "boomTNT",   "trap",       "spinWheel",  "chestTemple", "waterRamp", "playAudio",
+      "blueArrow",   "secretBox", "startBridge", "endBridge", "endBag"};
+  const auto i = static_cast<int>(kind);
+  return i >= 0 && i < kItemKindCount ? kNames[i] : "?";
+}
+
 /// The track's markers (gates, tunnel and bridge ends): a continue never clears them away.
 constexpr bool IsTrackMarker(TypeItems kind) {
   switch (kind) {

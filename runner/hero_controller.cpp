@@ -90,6 +90,10 @@ void HeroController::DeclareMethods(MethodTable<HeroController>& m) {
   m.Add<&HeroController::PlaySneakerRight>("PlaySneakerRight");
   m.Add<&HeroController::ShowBoxSaveMe>("ShowBoxSaveMe");
   m.Add<&HeroController::SetBackObjectFollow>("SetBackObjectFollow");
+  m.Add<&HeroController::UpdateXPoint>("UpdateXPoint");
+  m.Add<&HeroController::RemoveXPointSecretBox>("RemoveXPointSecretBox");
+  m.Add<&HeroController::RemoveBlueArrow>("RemoveBlueArrow");
+  m.Add<&HeroController::AudoHideChallenge>("AudoHideChallenge");
 }
 
 Rigidbody* HeroController::body() const { return gameObject()->GetComponent<Rigidbody>(); }

@@ -9,7 +9,9 @@
 // (contact start and end, the side reaction), hero_contact_class.cpp (what kind of contact it
 // is), hero_landing.cpp (touching down), hero_back.cpp (the bounce back from a side hit),
 // hero_stumble.cpp (stumbles and the chaser's distance), hero_death.cpp (crashes and the end of
-// a run), hero_triggers.cpp (pick-ups and track markers).
+// a run), hero_triggers.cpp (pick-ups and track markers), hero_power_ups.cpp (what each
+// collectible does, the timed power-ups and the multiplier rewards), hero_flights.cpp (the four
+// flights, their speed effect and run styles).
 
 #include "engine/anim/animation_clip.h"
 #include "engine/scene/asset.h"
@@ -22,6 +24,7 @@
 #include "world/camera_controller.h"
 #include "world/random_pick.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@ class Rigidbody;
 class BoxCollider;
 class Collider;
 class TerrainController;
+class ModulesClass;
 class BarrierInformation;
 struct Collision;
 
@@ -132,6 +136,8 @@ class HeroController : public Component {
   Ref<SceneObject> checkEnterExitCol, oldCol;
   /// Obstacles near the runner when a bounce back started; landing inside one kills.
   std::vector<Ref<Collider>> listCollCheck;
+  /// The board model the last flight start hid; the return to the board's run shows it again.
+  Ref<SceneObject> skisHide;
   /// Data of the last challenge letter touched.
   std::string valueChallenge;
   int indexChallenge = -1;
@@ -205,8 +211,58 @@ class HeroController : public Component {
   void ShowPanelCrack();
   void SetStopGame();
   void SetBackObjectFollow();
-  /// Applies a collectible or bought item; `pointXItems` is the x of the pick-up.
+  /// Applies a collectible or bought item; `pointXItems` is the x of the pick-up (or of the
+  /// runner for the item buttons), `useBuy` is true only from the item buttons.
   void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+
+  // --- power-ups (hero_power_ups.cpp, hero_flights.cpp) ---
+  /// Run-clip speed factor of the jetpack's clips.
+  static constexpr float kRocketClipSpeed = 0.25f;
+  /// Run speed the trampoline sets while it lasts, whatever the speed was.
+  static constexpr float kJumperSpeed = 1.2f;
+  /// Run-speed factor of the other flights, times speedAddUseRocket.
+  static constexpr float kFlightSpeedMore = 1.0f;
+  /// Seconds before the multiplier's text shows a change.
+  static constexpr float kXPointTextDelay = 0.3f;
+  /// Seconds a blue arrow's burst and a secret box's multiplier last.
+  static constexpr float kBlueArrowTime = 15.0f;
+  static constexpr float kSecretBoxTime = 60.0f;
+  static constexpr float kBlueArrowSpeed = 0.35f;
+  /// Seconds the challenge panel stays up after a letter.
+  static constexpr float kChallengeShowTime = 2.0f;
+  /// Coins a barrel takes: drawn from [min, max).
+  static constexpr int kBoomLossMin = 15, kBoomLossMax = 38;
+
+  void UseDoubleCoin();
+  /// Clean-up on a continue, before the runner restarts: the worn models go and the secret
+  /// box's rewards end (the flags are cleared by RebornGame right after).
+  void ResetItemUse();
+  void RemovePowerItem();
+  void RemoveMagnetItem(bool setAni);
+  void RemoveRocketItem(bool setAni);
+  void RemoveJumperItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveJetBallItem(bool setAni);
+  void RemoveXPointItem();
+  void RemoveDoubleCoinItem(bool setAudio);
+  /// Ends every power-up as the runner enters the bonus road.
+  void SetAniAddBonus();
+  /// Closes the timer bars of a kind; `handleContent` runs their expiry.
+  void RemoveProgress(TypeItems codeItem, bool handleContent);
+  /// Whether a timer bar of a kind is under Modules.containMesItems (and not closing).
+  static bool HasProgress(TypeItems codeItem);
+  void CreateEffectItemFly(float speedMore);
+  void RemoveEffectItemFly();
+  void SetStopEffectQuick();
+  void SetAniAddMagnet();
+  void SetAniRemoveMagnet();
+  void SetAniAddRocket();
+  void SetAniAddJumper();
+  void SetAniAddCable();
+  void SetAniAddJetBall();
+  void SetAniRemoveJumperRocketCable();
+  /// Ends the flight that is active, with its fall clip.
+  void EndFlight();
 
   // --- timed calls ---
   void UpdateFarEnemy();
@@ -215,6 +271,10 @@ class HeroController : public Component {
   void CheckCeintBlock();
   void RemoveGuide();
   void ShowTextBegin();
+  void UpdateXPoint();
+  void RemoveXPointSecretBox();
+  void RemoveBlueArrow();
+  void AudoHideChallenge();
 
   Rigidbody* body() const;
   BoxCollider* collider() const;
@@ -248,6 +308,20 @@ class HeroController : public Component {
   void RollClip();
   void GuideStep(int from);
   bool ValidLane(int lane, int total) const;
+  enum class Flight { jumper, rocket, cable, jetBall };
+  /// The common take-off of a flight: onto the pick-up's lane, the chaser back, the flag (the
+  /// other flights' flags cleared first, so that the climb is this flight's), the bar, the
+  /// speed effect, the climb and the run style.
+  void StartFlight(Flight flight, float pointXItems);
+  /// The first steps of every flight's style switch: the other flights' bars close, the board
+  /// goes away.
+  void PutAwayForFlight(std::initializer_list<TypeItems> barsToClose);
+  /// A worn model on the runner, attached once.
+  void Wear(SceneObject* model, const char* name);
+  void PlayRunClip(const ClipRef& clip, TypeAniRun style, float speedMore);
+  /// A flight's end: its flag, its end sound, its model (none for null), its fall clip when
+  /// `setAni`, the speed effect.
+  void RemoveFlight(bool ModulesClass::*flag, TypeItems kind, const char* model, bool setAni);
   CameraController* Camera() const { return camera_.get(); }
   /// One entry of a list at random; an empty list gives an empty entry, which plays nothing.
   template <class T>
@@ -259,6 +333,10 @@ class HeroController : public Component {
   static std::string HitName(const SceneObject* other);
 
   bool started_ = false;
+  /// The flights a flight start takes over, ended by its style switch.
+  struct FlightsEnding {
+    bool rocket = false, cable = false, jetBall = false;
+  } flightsEnding_;
   /// Name of what the runner last ran into, for the run's ending.
   std::string lastHit_;
   mutable CameraLink camera_;

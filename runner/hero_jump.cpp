@@ -224,8 +224,8 @@ void HeroController::SetFallJumpHero() {
     return;
   }
   RemoveSpeedSlow();
-  // The jetpack, hoverbike and jet-ball keep the runner at flight height until they end.
-  if (Modules.useRocket || Modules.useCable || Modules.useJetBall) return;
+  // The jetpack, hoverbike and jet-ball keep the runner at flight height while their bar runs.
+  if (HasProgress(TypeItems::jetpack) || HasProgress(TypeItems::hoverbike) || HasProgress(TypeItems::jetball)) return;
   if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad && !Modules.useTemple) return;
   const float dt = Time::deltaTime;
   if (Modules.useJumper && countTimeFallJumper < timeFallJumper) {
@@ -245,6 +245,9 @@ void HeroController::SetFallJumpHero() {
   SetRigibodyNormal();
   oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, transform().position().y, 0};
   AddForceHero(RunnerReach::kReleasePush);
+  if (!FlightActive()) return;
+  EndFlight();
+  if (CameraController* cam = Camera()) cam->ResetTimeFollow();
 }
 
 bool HeroController::SetFallingAfterAction(bool addForce, bool checkDown) {

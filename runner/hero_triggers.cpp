@@ -1,11 +1,13 @@
-// Trigger volumes the runner enters: collectibles, track markers and traps, and what each
-// collectible does (RunFunctionItem).
+// Trigger volumes the runner enters: collectibles, track markers and traps. What each
+// collectible does is RunFunctionItem (hero_power_ups.cpp).
 
 #include "runner/hero_controller.h"
 
 #include "core/modules.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/engine.h"
+#include "progression/challenge_progress.h"
+#include "progression/missions_progress.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
 #include "world/high_items_controller.h"
@@ -104,56 +106,6 @@ void HeroController::OnTriggerEnter(Collider& other) {
   item->ResetItem();
   if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus && kind != TypeItems::waterRamp) o->SetActive(false);
   RunFunctionItem(kind, at.x, false);
-}
-
-void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
-  if (Modules.statusGame == StatusGame::flyScene) return;
-  // The power-ups use these once they come: flights start over the pick-up's lane, bought
-  // boosters count differently from picked ones.
-  (void)pointXItems;
-  (void)useBuy;
-  switch (codeItem) {
-    case TypeItems::coin: Modules.AddCoinsEaten(Modules.ValueOneCoin()); break;
-    case TypeItems::key:
-      TaskData::Report(TaskEvent::powerUpPicked);
-      TaskData::Report(TaskEvent::keyPicked);
-      Modules.totalKey += 1;
-      // Saved at once: a key is the player's for good.
-      Modules.SaveKey();
-      break;
-    // Sneakers: higher jumps and their run clip for a while.
-    case TypeItems::sneaker: break;
-    // Magnet: pulls the coins of the nearby lanes for a while.
-    case TypeItems::magnet: break;
-    // Jetpack: a flight above the track with its coins.
-    case TypeItems::jetpack: break;
-    // Trampoline: one very high jump at a set speed.
-    case TypeItems::trampoline: break;
-    // Score multiplier: the run's multiplier grows for a while.
-    case TypeItems::xpoint: break;
-    // Hoverboard, head start, mystery box, wheel spin, booster: one more of the kind owned.
-    case TypeItems::hoverboard:
-    case TypeItems::headStart:
-    case TypeItems::mysteryBox:
-    case TypeItems::spinWheel:
-    case TypeItems::scoreBooster: break;
-    // Hoverbike and jet-ball: flights like the jetpack's on another ride.
-    case TypeItems::hoverbike:
-    case TypeItems::jetball: break;
-    // Mission and challenge items advance the day's mission or the challenge word.
-    case TypeItems::missions:
-    case TypeItems::challenge: break;
-    // Double coins: every coin counts twice for a while.
-    case TypeItems::doubleCoin: break;
-    // Barrel: explodes and takes coins.
-    case TypeItems::boomTNT: break;
-    // Blue arrow: a burst of speed.
-    case TypeItems::blueArrow: break;
-    // Secret box: a multiplier or a ride at random.
-    case TypeItems::secretBox: break;
-    // The balloon, the water ramp and the bonus road are rides and sections of their own.
-    default: break;
-  }
 }
 
 }  // namespace vt

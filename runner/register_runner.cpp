@@ -2,12 +2,15 @@
 
 #include "core/item_add_hero.h"
 #include "runner/hero_controller.h"
+#include "ui/panel_show_use_item.h"
 
 namespace vt {
 
 void RegisterRunnerComponents() {
   RegisterComponent<HeroController>();
   RegisterComponent<ItemAddHero>();
+  // The runner's power-up bars are made by the runner's pick-ups.
+  RegisterComponent<PanelShowUseItem>();
 }
 
 }  // namespace vt
