@@ -33,4 +33,14 @@ void OpenDialog(SceneObject* dialog) {
   if (auto* a = dialog->GetComponent<Animator>()) a->SetTrigger("TriOpen");
 }
 
+void CloseDialog(SceneObject* dialog) {
+  if (!dialog || !dialog->activeSelf()) return;
+  if (auto* a = dialog->GetComponent<Animator>()) {
+    a->ResetTrigger("TriOpen");
+    a->SetTrigger("TriClose");
+  } else {
+    dialog->SetActive(false);
+  }
+}
+
 }  // namespace vt

@@ -9,5 +9,8 @@ class SceneObject;
 void PlayParticles(SceneObject* object);
 /// Shows a dialog and fires its "TriOpen" animation trigger.
 void OpenDialog(SceneObject* dialog);
+/// Fires a dialog's "TriClose" trigger (its closing animation hides it); a dialog without an
+/// animator is hidden at once.
+void CloseDialog(SceneObject* dialog);
 
 }  // namespace vt

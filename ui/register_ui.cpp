@@ -8,6 +8,7 @@
 #include "ui/hud_layout.h"
 #include "ui/hud_pop.h"
 #include "ui/interface_look.h"
+#include "ui/message_save_me.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_overlay.h"
 #include "ui/runner_input.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
   RegisterComponent<RunnerInput>();
   RegisterComponent<RunOverlay>();
   RegisterComponent<TaskListBox>();
+  RegisterComponent<MessageSaveMe>();
   RegisterComponent<RewardPopupBox>();
   // The task book's deferred save rides on the menu's task book screen.
   RegisterComponent<TaskSaveKeeper>();
