@@ -63,6 +63,26 @@ void InputRecorder::Observe(long long frame) {
     held_[i] = held;
   }
 
+  // Pad buttons as keys; the stick's pushes follow from its axes.
+  for (std::size_t i = 1; i < static_cast<std::size_t>(kFirstStickButton); ++i) {
+    const PadButton button = static_cast<PadButton>(i);
+    const bool down = Input::GetPadButtonDown(button);
+    const bool held = Input::GetPadButton(button);
+    if (down && padHeld_[i]) Emit({.frame = frame, .kind = Kind::kPadUp, .button = button});
+    if (down) {
+      Emit({.frame = frame, .kind = Kind::kPadDown, .button = button});
+      padHeld_[i] = true;
+    }
+    if (padHeld_[i] && !held) Emit({.frame = frame, .kind = Kind::kPadUp, .button = button});
+    padHeld_[i] = held;
+  }
+  for (std::size_t i = 0; i < axes_.size(); ++i) {
+    const PadAxis axis = static_cast<PadAxis>(i);
+    const float value = Input::RawPadAxis(axis);
+    if (value != axes_[i]) Emit({.frame = frame, .kind = Kind::kPadAxis, .axis = axis, .value = value});
+    axes_[i] = value;
+  }
+
   const PointerState& p = Input::pointer();
   switch (p.phase) {
     case PointerPhase::kDown:

@@ -42,6 +42,8 @@ class InputRecorder {
   bool dirty_ = false;
   bool fingerDown_ = false;
   std::array<bool, static_cast<std::size_t>(Key::kCount)> held_{};
+  std::array<bool, static_cast<std::size_t>(PadButton::kCount)> padHeld_{};
+  std::array<float, static_cast<std::size_t>(PadAxis::kCount)> axes_{};
   Vec2 position_{0, 0};
   Vec2 screen_{0, 0};
 };

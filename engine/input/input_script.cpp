@@ -9,9 +9,32 @@
 namespace vt {
 
 namespace {
-constexpr const char* kKeyNames[] = {nullptr, "Left", "Right", "Up", "Down", "W", "A", "S", "D",
-                                     "Space", "Escape", "Return", "F11"};
+constexpr const char* kKeyNames[] = {
+    nullptr, "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Escape", "Return", "F11",
+    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Tab", "Shift", "Control"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::kCount));
+constexpr const char* kPadButtonNames[] = {
+    nullptr, "A", "B", "X", "Y", "Back", "Start", "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft",
+    "DpadRight", "StickUp", "StickDown", "StickLeft", "StickRight"};
+static_assert(std::size(kPadButtonNames) == static_cast<std::size_t>(PadButton::kCount));
+constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY"};
+static_assert(std::size(kPadAxisNames) == static_cast<std::size_t>(PadAxis::kCount));
+
+template <typename E, std::size_t N>
+const char* NameIn(const char* const (&names)[N], E value) {
+  const auto i = static_cast<std::size_t>(value);
+  return i < N ? names[i] : nullptr;
+}
+template <typename E, std::size_t N>
+bool ParseIn(const char* const (&names)[N], std::string_view name, E& out) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] && name == names[i]) {
+      out = static_cast<E>(i);
+      return true;
+    }
+  return false;
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -34,19 +57,12 @@ bool ParseCoordinate(std::string_view text, float& out) {
 }
 }  // namespace
 
-const char* KeyName(Key key) {
-  const auto i = static_cast<std::size_t>(key);
-  return i < std::size(kKeyNames) ? kKeyNames[i] : nullptr;
-}
-
-bool ParseKeyName(std::string_view name, Key& key) {
-  for (std::size_t i = 1; i < std::size(kKeyNames); ++i)
-    if (name == kKeyNames[i]) {
-      key = static_cast<Key>(i);
-      return true;
-    }
-  return false;
-}
+const char* KeyName(Key key) { return NameIn(kKeyNames, key); }
+bool ParseKeyName(std::string_view name, Key& key) { return ParseIn(kKeyNames, name, key); }
+const char* PadButtonName(PadButton button) { return NameIn(kPadButtonNames, button); }
+bool ParsePadButtonName(std::string_view name, PadButton& button) { return ParseIn(kPadButtonNames, name, button); }
+const char* PadAxisName(PadAxis axis) { return NameIn(kPadAxisNames, axis); }
+bool ParsePadAxisName(std::string_view name, PadAxis& axis) { return ParseIn(kPadAxisNames, name, axis); }
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::vector<std::string>& errors) {
   std::vector<InputEvent> events;
@@ -87,13 +103,24 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, std::vector<std:
                : w[2] == "move" ? InputEvent::Kind::kPointerMove
                                 : InputEvent::Kind::kPointerUp;
       ok = ParseCoordinate(w[3], e.position.x) && ParseCoordinate(w[4], e.position.y);
+    } else if (w.size() == 4 && w[1] == "pad" && (w[2] == "down" || w[2] == "up")) {
+      e.kind = w[2] == "down" ? InputEvent::Kind::kPadDown : InputEvent::Kind::kPadUp;
+      if (!ParsePadButtonName(w[3], e.button) || e.button >= kFirstStickButton) {
+        bad("unknown pad button \"" + std::string(w[3]) + "\"");
+        continue;
+      }
+      ok = true;
+    } else if (w.size() == 5 && w[1] == "pad" && w[2] == "axis") {
+      e.kind = InputEvent::Kind::kPadAxis;
+      ok = ParsePadAxisName(w[3], e.axis) && ParseCoordinate(w[4], e.value) && e.value >= -1 && e.value <= 1;
     } else if (w.size() == 4 && w[1] == "screen") {
       e.kind = InputEvent::Kind::kScreen;
       ok = ParseCoordinate(w[2], e.position.x) && ParseCoordinate(w[3], e.position.y) && e.position.x > 0 &&
            e.position.y > 0;
     }
     if (!ok) {
-      bad("expected \"key down|up NAME\", \"pointer down|move|up X Y\" or \"screen W H\"");
+      bad("expected \"key down|up NAME\", \"pointer down|move|up X Y\", \"pad down|up BUTTON\", "
+          "\"pad axis AXIS VALUE\" (-1 to 1) or \"screen W H\"");
       continue;
     }
     lastFrame = e.frame;
@@ -125,6 +152,16 @@ int FormatInputEvent(const InputEvent& e, char* out, int capacity) {
       n = std::snprintf(out, static_cast<std::size_t>(capacity), "%lld screen %.9g %.9g", e.frame,
                         static_cast<double>(e.position.x), static_cast<double>(e.position.y));
       break;
+    case InputEvent::Kind::kPadDown:
+    case InputEvent::Kind::kPadUp:
+      n = std::snprintf(out, static_cast<std::size_t>(capacity), "%lld pad %s %s", e.frame,
+                        e.kind == InputEvent::Kind::kPadDown ? "down" : "up",
+                        PadButtonName(e.button) ? PadButtonName(e.button) : "?");
+      break;
+    case InputEvent::Kind::kPadAxis:
+      n = std::snprintf(out, static_cast<std::size_t>(capacity), "%lld pad axis %s %.9g", e.frame,
+                        PadAxisName(e.axis) ? PadAxisName(e.axis) : "?", static_cast<double>(e.value));
+      break;
   }
   return n < 0 ? 0 : std::min(n, capacity - 1);
 }
@@ -137,6 +174,9 @@ void FeedInputEvent(const InputEvent& e) {
     case InputEvent::Kind::kPointerMove: Input::FeedPointerMove(e.position); break;
     case InputEvent::Kind::kPointerUp: Input::FeedPointerUp(e.position); break;
     case InputEvent::Kind::kScreen: Input::SetScreenSize(e.position); break;
+    case InputEvent::Kind::kPadDown: Input::FeedPadButton(e.button, true); break;
+    case InputEvent::Kind::kPadUp: Input::FeedPadButton(e.button, false); break;
+    case InputEvent::Kind::kPadAxis: Input::FeedPadAxis(e.axis, e.value); break;
   }
 }
 

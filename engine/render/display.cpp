@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_game_controllers.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/time/time.h"
@@ -18,6 +19,7 @@ struct Display::Impl {
   bool videoInit = false;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  SdlGameControllers controllers;
 };
 
 namespace {
@@ -39,7 +41,13 @@ Key KeyFor(SDL_Keycode code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::kReturn;
     case SDLK_F11: return Key::kF11;
-    default: return Key::kNone;
+    case SDLK_TAB: return Key::kTab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::kShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::kControl;
+    // Letters and digits come as their characters.
+    default: return code > 0 && code < 128 ? KeyForCharacter(static_cast<char>(code)) : Key::kNone;
   }
 }
 
@@ -60,6 +68,8 @@ Display::Display(const DisplayOptions& options) : options_(options), impl_(std::
     return;
   }
   impl_->videoInit = true;
+  // Only a window plays with controllers: offscreen runs take their input from scripts alone.
+  if (options_.mode == DisplayMode::kWindow) impl_->controllers.Open();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -107,6 +117,7 @@ Display::~Display() {
   renderer_.reset();
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  impl_->controllers.Close();
   if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -189,7 +200,7 @@ void Display::HandleEvent(const void* sdlEvent) {
         Input::FeedPointerUp({e.tfinger.x * width_, e.tfinger.y * height_});
       }
       break;
-    default: break;
+    default: impl_->controllers.HandleEvent(&e); break;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,7 +22,9 @@ namespace {
 struct Snapshot {
   PointerPhase phase = PointerPhase::kNone;
   Vec2 position{0, 0}, downPosition{0, 0}, delta{0, 0}, screen{0, 0};
-  std::uint32_t keysDown = 0, keysHeld = 0;
+  std::uint64_t keysDown = 0, keysHeld = 0;
+  std::uint32_t padDown = 0, padHeld = 0;
+  std::array<float, static_cast<std::size_t>(PadAxis::kCount)> axes{};
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -34,9 +37,14 @@ Snapshot Take() {
   s.delta = p.delta;
   s.screen = Input::screenSize();
   for (int k = 1; k < static_cast<int>(Key::kCount); ++k) {
-    if (Input::GetKeyDown(static_cast<Key>(k))) s.keysDown |= 1u << k;
-    if (Input::GetKey(static_cast<Key>(k))) s.keysHeld |= 1u << k;
+    if (Input::GetKeyDown(static_cast<Key>(k))) s.keysDown |= std::uint64_t{1} << k;
+    if (Input::GetKey(static_cast<Key>(k))) s.keysHeld |= std::uint64_t{1} << k;
   }
+  for (int b = 1; b < static_cast<int>(PadButton::kCount); ++b) {
+    if (Input::GetPadButtonDown(static_cast<PadButton>(b))) s.padDown |= 1u << b;
+    if (Input::GetPadButton(static_cast<PadButton>(b))) s.padHeld |= 1u << b;
+  }
+  for (std::size_t a = 0; a < s.axes.size(); ++a) s.axes[a] = Input::GetPadAxis(static_cast<PadAxis>(a));
   return s;
 }
 
@@ -44,7 +52,9 @@ std::string Describe(const Snapshot& s) {
   const char* phases[] = {"none", "down", "held", "up"};
   return std::string(phases[static_cast<int>(s.phase)]) + " at " + std::to_string(s.position.x) + "," +
          std::to_string(s.position.y) + " delta " + std::to_string(s.delta.x) + "," + std::to_string(s.delta.y) +
-         " keys down " + std::to_string(s.keysDown) + " held " + std::to_string(s.keysHeld);
+         " keys down " + std::to_string(s.keysDown) + " held " + std::to_string(s.keysHeld) + " pad down " +
+         std::to_string(s.padDown) + " held " + std::to_string(s.padHeld) + " stick " + std::to_string(s.axes[0]) +
+         "," + std::to_string(s.axes[1]);
 }
 
 /// Runs `frames` engine frames with an input system; `feed(frame)` acts as a back end before
@@ -78,18 +88,22 @@ TEST(InputScriptTest, BadLinesAreSkippedWithTheirLineNumber) {
       "5 key down Left\n"
       "\n"
       "x key down Left\n"         // 4: no frame
-      "6 key down Tab\n"          // 5: unknown key
+      "6 key down Insert\n"       // 5: unknown key
       "6 pointer down 10\n"       // 6: missing y
       "4 key up Left\n"           // 7: back in time
       "0 key up Left\n"           // 8: frame 0
       "7 screen 0 960\n"          // 9: empty screen
       "7 pointer move 1.5 -2   # trailing comment\r\n"
-      "8 wiggle\n",               // 11
+      "8 wiggle\n"                // 11
+      "8 pad down StickUp\n"      // 12: read from the stick, never fed
+      "8 pad axis LeftX 1.5\n"    // 13: past the stick's travel
+      "8 pad axis LeftY -0.25\n",
       errors);
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[1], (InputEvent{7, InputEvent::Kind::kPointerMove, Key::kNone, {1.5f, -2}}));
-  ASSERT_EQ(errors.size(), 7u);
-  const char* lines[] = {"line 4:", "line 5:", "line 6:", "line 7:", "line 8:", "line 9:", "line 11:"};
+  EXPECT_EQ(events[2], (InputEvent{.frame = 8, .kind = InputEvent::Kind::kPadAxis, .axis = PadAxis::kLeftY, .value = -0.25f}));
+  ASSERT_EQ(errors.size(), 9u);
+  const char* lines[] = {"line 4:", "line 5:", "line 6:", "line 7:", "line 8:", "line 9:", "line 11:", "line 12:", "line 13:"};
   for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i].rfind(lines[i], 0), 0u) << errors[i];
 }
 
@@ -101,6 +115,11 @@ TEST(InputScriptTest, FormattedEventsReadBackTheSame) {
       {3, InputEvent::Kind::kPointerDown, Key::kNone, {0.1f, 333.333f}},
       {3, InputEvent::Kind::kPointerMove, Key::kNone, {-1e-7f, 123456.789f}},
       {40, InputEvent::Kind::kPointerUp, Key::kNone, {12, 13}},
+      {41, InputEvent::Kind::kKeyDown, Key::kK, {}},
+      {41, InputEvent::Kind::kKeyDown, Key::k7, {}},
+      {.frame = 42, .kind = InputEvent::Kind::kPadDown, .button = PadButton::kDpadLeft},
+      {.frame = 42, .kind = InputEvent::Kind::kPadUp, .button = PadButton::kStart},
+      {.frame = 43, .kind = InputEvent::Kind::kPadAxis, .axis = PadAxis::kRightY, .value = -0.123456789f},
   };
   std::string text;
   for (const InputEvent& e : events) {
@@ -164,12 +183,17 @@ TEST(InputReplayTest, ARecordedRunReplaysFrameByFrame) {
       {7, [] { Input::FeedPointerMove({330.25f, 370.5f}); Input::FeedPointerUp({331, 369}); }},
       {9, [] { Input::FeedPointerDown({20, 30}); Input::FeedPointerUp({25, 35}); Input::FeedPointerMove({90, 90}); }},
       {11, [] { Input::FeedKey(Key::kRight, false); Input::SetScreenSize({540, 960}); }},
+      // The pad: a press within a frame, a held button, the stick pushed and let back.
+      {12, [] { Input::FeedPadButton(PadButton::kA, true); Input::FeedPadButton(PadButton::kA, false); }},
+      {13, [] { Input::FeedPadButton(PadButton::kStart, true); Input::FeedPadAxis(PadAxis::kLeftX, -0.9f); }},
+      {14, [] { Input::FeedPadAxis(PadAxis::kLeftY, 0.1f); }},
+      {15, [] { Input::FeedPadButton(PadButton::kStart, false); Input::FeedPadAxis(PadAxis::kLeftX, 0); }},
   };
   const std::string path = TempPath("record.txt");
-  const auto original = RunFrames({.replayPath = "", .recordPath = path}, 13, [&](int frame) {
+  const auto original = RunFrames({.replayPath = "", .recordPath = path}, 16, [&](int frame) {
     if (auto it = feeds.find(frame); it != feeds.end()) it->second();
   });
-  const auto replayed = RunFrames({.replayPath = path, .recordPath = ""}, 13);
+  const auto replayed = RunFrames({.replayPath = path, .recordPath = ""}, 16);
   ASSERT_EQ(replayed.size(), original.size());
   for (std::size_t i = 0; i < original.size(); ++i)
     EXPECT_EQ(replayed[i], original[i]) << "frame " << i + 1 << ": " << Describe(original[i]) << " replayed as "
