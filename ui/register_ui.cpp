@@ -10,6 +10,7 @@
 #include "ui/interface_look.h"
 #include "ui/message_save_me.h"
 #include "ui/reward_popup_box.h"
+#include "ui/run_controls.h"
 #include "ui/run_overlay.h"
 #include "ui/runner_input.h"
 #include "ui/task_list_box.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents() {
   RegisterComponent<HudGuide>();
   RegisterComponent<DialogMotion>();
   RegisterComponent<RunnerInput>();
+  RegisterComponent<RunControls>();
   RegisterComponent<RunOverlay>();
   RegisterComponent<TaskListBox>();
   RegisterComponent<MessageSaveMe>();

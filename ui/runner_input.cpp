@@ -2,31 +2,19 @@
 
 #include "core/modules.h"
 #include "engine/input/input.h"
-#include "engine/widgets/canvas.h"
 #include "progression/reward_popup.h"
 #include "progression/task_data.h"
 #include "runner/hero_controller.h"
+#include "ui/run_controls.h"
 #include "ui/task_list_box.h"
 #include "world/camera_controller.h"
 #include "world/create_pool_terrains.h"
 #include "world/enemy_controller.h"
 #include "world/terrain_controller.h"
 
-#include <cmath>
-
 namespace vt {
 
-namespace {
-// Whether an element of a shown canvas that takes the pointer lies under a screen point.
-bool PointerOnInterface(Vec2 screen) {
-  for (const Canvas* canvas : Canvas::Live())
-    if (canvas->HitTest(screen) >= 0) return true;
-  return false;
-}
-}  // namespace
-
 void RunnerInput::Reflect(FieldVisitor& v) {
-  v.Field("swipeDistance", swipeDistance);
   v.Field("returnToMenuAfter", returnToMenuAfter);
   v.Field("autoStart", autoStart);
   v.Field("hero", hero);
@@ -44,6 +32,12 @@ HeroController* RunnerInput::Hero() const {
 
 void RunnerInput::Awake() {
   if (hero) Modules.mainCharacter = hero.get();
+}
+
+void RunnerInput::Start() {
+  // Scenes and tests put together before the run's controls had a place of their own get
+  // them here.
+  if (!RunControls::Find()) gameObject()->AddComponent<RunControls>();
 }
 
 void RunnerInput::BackToMenu() {
@@ -98,7 +92,8 @@ void RunnerInput::Update() {
     // An open dialog or reward takes the keys and taps.
     if (TaskListBox::IsOpen() || CurrentRewardPopup()) return;
     const bool tap = p.phase == PointerPhase::kUp && !pressOnInterface_;
-    if (Input::GetKeyDown(Key::kSpace) || Input::GetKeyDown(Key::kReturn) || tap) StartRun();
+    const bool pad = Input::GetPadButtonDown(PadButton::kA) || Input::GetPadButtonDown(PadButton::kStart);
+    if (Input::GetKeyDown(Key::kSpace) || Input::GetKeyDown(Key::kReturn) || tap || pad) StartRun();
     return;
   }
   if (Modules.statusGame == StatusGame::over) {
@@ -107,24 +102,6 @@ void RunnerInput::Update() {
       Invoke("BackToMenu", returnToMenuAfter);
     }
     return;
-  }
-  HeroController* hero = Hero();
-  if (!hero || Modules.statusGame != StatusGame::play) return;
-  if (Input::GetKeyDown(Key::kLeft) || Input::GetKeyDown(Key::kA)) hero->MoveLeft(true);
-  if (Input::GetKeyDown(Key::kRight) || Input::GetKeyDown(Key::kD)) hero->MoveRight(true);
-  if (Input::GetKeyDown(Key::kUp) || Input::GetKeyDown(Key::kW) || Input::GetKeyDown(Key::kSpace)) hero->MoveUp(true);
-  if (Input::GetKeyDown(Key::kDown) || Input::GetKeyDown(Key::kS)) hero->MoveDown(true);
-
-  // A swipe: the first long enough movement of a press decides its direction, once per press.
-  if (p.phase == PointerPhase::kDown) swiped_ = false;
-  if (p.pressed() && !swiped_) {
-    const Vec2 d = p.position - p.downPosition;
-    const float threshold = swipeDistance * Input::screenSize().y;
-    if (std::fabs(d.x) > threshold || std::fabs(d.y) > threshold) {
-      swiped_ = true;
-      if (std::fabs(d.x) > std::fabs(d.y)) d.x < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
-      else d.y < 0 ? hero->MoveUp(true) : hero->MoveDown(true);
-    }
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Keys and swipes for the runner, and the start and end of a run, until the main page takes
-// these over: in the menu Space, Return or a tap beside the interface starts a run (not while a
-// dialog or a reward shows); in a run the arrows (or W A S D) and swipes move; after a crash
-// the run ends and the menu comes back.
+// The start and end of a run, until the main page takes these over: in the menu Space,
+// Return, the pad's A or Start or a tap beside the interface starts a run (not while a dialog
+// or a reward shows); after a crash the run ends and the menu comes back. The run's own
+// controls are RunControls (ui/run_controls.h).
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -17,8 +17,6 @@ class RunnerInput : public Component {
  public:
   static constexpr int kExecutionOrder = -100;
 
-  /// Screen fraction of the reference height a finger must travel to count as a swipe.
-  float swipeDistance = 0.05f;
   /// Seconds after a crash before the menu returns.
   float returnToMenuAfter = 2.0f;
   /// Starts a run at once and again after each crash (demos and bots).
@@ -29,6 +27,7 @@ class RunnerInput : public Component {
   void Reflect(FieldVisitor& v) override;
   static void DeclareMethods(MethodTable<RunnerInput>& m);
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   void StartRun();
@@ -38,7 +37,6 @@ class RunnerInput : public Component {
  private:
   HeroController* Hero() const;
   bool ready_ = false;
-  bool swiped_ = false;
   bool endScheduled_ = false;
   bool pressOnInterface_ = false;
   int runsStarted_ = 0;
