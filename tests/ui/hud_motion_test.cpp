@@ -7,6 +7,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
+#include "engine/scene/data_loader.h"
 #include "engine/scene/engine.h"
 #include "engine/time/time.h"
 #include "engine/widgets/canvas_group.h"
@@ -15,6 +16,7 @@
 #include "ui/dialog_motion.h"
 #include "ui/hud_booster_meter.h"
 #include "ui/hud_count_up.h"
+#include "ui/hud_guide.h"
 #include "ui/hud_pop.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,57 @@ TEST_F(BoosterMeterTest, TheMeterHidesItselfAWhileAfterTheLastUse) {
   Time::timeScale = 0;
   Frames(120);
   EXPECT_TRUE(root->activeSelf());
+}
+
+// The HUD's own guide panel, stepped the way the runner's guide steps it: a trigger on a key.
+TEST_F(HudMotionTest, TheGuideShowsTheKeyToPressAndSwipesOnceThePointerIsUsed) {
+  SceneObject* canvas = engine.CreateObject("Interface");
+  LoadReport report;
+  SceneObject* hud = BuildObject(Json{{"prefab", "ui/play_hud"}}, canvas, report, "play_hud", true);
+  ASSERT_TRUE(hud && report.ok()) << report.Summary();
+  SceneObject* panel = hud->FindDescendant("panelGameGuide");
+  panel->SetActive(true);
+  auto* guide = panel->GetComponent<HudGuide>();
+  SceneObject* arrow = panel->FindChild("ArrowGuide");
+  const auto key = [&](const char* name) { return panel->FindDescendant(name); };
+  const auto alpha = [&](const char* name) { return key(name)->GetComponent<CanvasGroup>()->alpha; };
+  const auto teach = [&](const char* from, const char* to) {
+    if (from) key(from)->GetComponent<Animator>()->SetTrigger("TriIdle");
+    key(to)->GetComponent<Animator>()->SetTrigger("TriPlay");
+    Frames(30);
+  };
+
+  teach(nullptr, "KeyLeft");
+  EXPECT_EQ(guide->TaughtKey(), key("KeyLeft"));
+  EXPECT_FLOAT_EQ(alpha("KeyLeft"), 1);
+  EXPECT_LT(alpha("KeyRight"), 1) << "the other keys step back";
+  EXPECT_GT(key("KeyLeft")->transform().localScale().x, 1.15f) << "the key to press is the large one";
+  EXPECT_FLOAT_EQ(key("KeyRight")->transform().localScale().x, 1);
+  EXPECT_FALSE(guide->showsSwipes());
+  EXPECT_FALSE(arrow->activeSelf()) << "a desktop player is shown keys";
+
+  teach("KeyLeft", "KeyRight");
+  EXPECT_EQ(guide->TaughtKey(), key("KeyRight"));
+  EXPECT_LT(alpha("KeyLeft"), 1);
+
+  // A drag on the screen: the player moves with the pointer.
+  Input::SetScreenSize({480, 800});
+  Input::FeedPointerDown({300, 400});
+  Frames(1);
+  Input::FeedPointerMove({200, 400});
+  Frames(1);
+  Input::FeedPointerUp({200, 400});
+  Frames(1);
+  EXPECT_TRUE(guide->showsSwipes());
+  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_FLOAT_EQ(arrow->transform().localEulerAngles().z, 180) << "the arrow points right";
+  EXPECT_FLOAT_EQ(panel->FindChild("Keys")->GetComponent<CanvasGroup>()->alpha, 0);
+  teach("KeyRight", "KeyUp");
+  EXPECT_FLOAT_EQ(arrow->transform().localEulerAngles().z, 270) << "and follows the steps: up";
+  // The runner's last step hides the keys: nothing is being taught, so no arrow.
+  for (const char* k : {"KeyLeft", "KeyRight", "KeyUp", "KeyDown"}) key(k)->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(arrow->activeSelf());
 }
 
 class DialogMotionTest : public HudMotionTest {
