@@ -62,7 +62,11 @@ TEST_F(DisplayEventsTest, KeysMapToTheGamesKeys) {
   const Case cases[] = {{SDLK_LEFT, Key::kLeft}, {SDLK_RIGHT, Key::kRight}, {SDLK_UP, Key::kUp},
                         {SDLK_DOWN, Key::kDown}, {SDLK_w, Key::kW},         {SDLK_a, Key::kA},
                         {SDLK_s, Key::kS},       {SDLK_d, Key::kD},         {SDLK_SPACE, Key::kSpace},
-                        {SDLK_ESCAPE, Key::kEscape}, {SDLK_AC_BACK, Key::kEscape}, {SDLK_RETURN, Key::kReturn}};
+                        {SDLK_ESCAPE, Key::kEscape}, {SDLK_AC_BACK, Key::kEscape}, {SDLK_RETURN, Key::kReturn},
+                        // The other letters, the digits and the modifiers, for the player's bindings.
+                        {SDLK_q, Key::kQ},       {SDLK_z, Key::kZ},         {SDLK_0, Key::k0},
+                        {SDLK_9, Key::k9},       {SDLK_TAB, Key::kTab},     {SDLK_LSHIFT, Key::kShift},
+                        {SDLK_RSHIFT, Key::kShift}, {SDLK_RCTRL, Key::kControl}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.code));
     Key(c.code, true);
@@ -72,7 +76,7 @@ TEST_F(DisplayEventsTest, KeysMapToTheGamesKeys) {
     Frame();
     EXPECT_FALSE(Input::GetKey(c.key));
   }
-  Key(SDLK_q, true);
+  Key(SDLK_F5, true);
   Frame();
   for (int k = 1; k < static_cast<int>(Key::kCount); ++k) EXPECT_FALSE(Input::GetKey(static_cast<vt::Key>(k)));
 }
