@@ -226,7 +226,8 @@ class CameraPoseTest : public WorldTest {
     const Transform& roof = train->FindChild("Roof")->transform();
     return roof.localPosition().y + 0.5f * roof.localScale().y;
   }
-  /// Jumps and puts the lens where the camera is at the jump's top; the feet's height then.
+  /// Jumps and puts the lens where the camera is as the jump reaches its top (the camera rises
+  /// on through the hang there, lowering the runner on the screen); the feet's height then.
   float JumpToTheTop() {
     hero->MoveUp(true);
     float top = hero->transform().position().y;
@@ -235,7 +236,7 @@ class CameraPoseTest : public WorldTest {
     for (int i = 0; i < 120; ++i) {
       Frames(1);
       const float y = hero->transform().position().y;
-      if (y < top) break;
+      if (y <= top) break;
       top = y;
       at = camera->transform().position();
       turn = camera->transform().rotation();
