@@ -5,6 +5,7 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "online/reply_text.h"
+#include "progression/reward_popup.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,12 +18,17 @@ std::optional<int> Field(const std::string& text, int min, int max) {
   return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
+// A letter the track cannot show would leave the word unfinishable.
 bool HasLetterModel(char letter, const ModulesData& m) {
-  if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return false;
-  // Scene data may list the letters that have models; without a list every Latin letter has one.
-  if (m.listChallenge.empty()) return true;
-  return std::any_of(m.listChallenge.begin(), m.listChallenge.end(),
-                     [letter](const ListChallengeClass& c) { return c.value == std::string(1, letter); });
+  return std::any_of(m.listChallenge.begin(), m.listChallenge.end(), [letter](const ListChallengeClass& c) {
+    return c.value.size() == 1 && c.value[0] == letter && c.model;
+  });
+}
+
+// The same for a mission item kind: its index into the scene's list, with a model.
+bool HasItemModel(int item, const ModulesData& m) {
+  return item >= 0 && static_cast<std::size_t>(item) < m.listMissions.size() &&
+         m.listMissions[static_cast<std::size_t>(item)].model;
 }
 
 // The record of a reply: its single line.
@@ -36,12 +42,11 @@ std::optional<std::string> OneRecord(std::string_view reply) {
 std::optional<MissionRecord> ParseMissionRecord(std::string_view text, const ModulesData& m) {
   const std::vector<std::string> f = Split(text, ';');
   if (f.size() != 6) return std::nullopt;
-  const int kinds = m.listMissions.empty() ? kMissionItemKinds : static_cast<int>(m.listMissions.size());
-  const auto item = Field(f[2], 0, kinds - 1);
+  const auto item = Field(f[2], 0, kMaxMissionCount);
   const auto count = Field(f[3], 1, kMaxMissionCount);
-  const auto reward = Field(f[4], 0, kRewardKinds - 1);
+  const auto reward = Field(f[4], 0, kRewardKindCount - 1);
   const auto amount = Field(f[5], 1, kMaxRewardAmount);
-  if (!item || !count || !reward || !amount) return std::nullopt;
+  if (!item || !HasItemModel(*item, m) || !count || !reward || !amount) return std::nullopt;
   return MissionRecord{*item, *count, *reward, *amount};
 }
 
@@ -52,7 +57,7 @@ std::optional<ChallengeRecord> ParseChallengeRecord(std::string_view text, const
   if (word.empty() || word.size() > kMaxChallengeWord) return std::nullopt;
   for (const char c : word)
     if (!HasLetterModel(c, m)) return std::nullopt;
-  const auto reward = Field(f[3], 0, kRewardKinds - 1);
+  const auto reward = Field(f[3], 0, kRewardKindCount - 1);
   const std::vector<std::string> range = Split(f[4], ',');
   if (!reward || range.size() != 2) return std::nullopt;
   const auto min = Field(range[0], 0, kMaxRewardAmount);
@@ -62,6 +67,7 @@ std::optional<ChallengeRecord> ParseChallengeRecord(std::string_view text, const
 }
 
 void ResetMissions(ModulesData& m) {
+  m.runItemMissions = 0;
   if (m.dataMissionsUse.empty()) return;
   const auto record = ParseMissionRecord(m.dataMissionsUse, m);
   if (!record) {
@@ -73,10 +79,11 @@ void ResetMissions(ModulesData& m) {
   m.totalItemMissions = record->count;
   m.indexBonusMissions = record->rewardKind;
   m.totalBonusMissions = record->rewardAmount;
-  m.runItemMissions = 0;
 }
 
 void ResetChallenge(ModulesData& m) {
+  m.listTextRequire.clear();
+  m.listTextColect.clear();
   if (m.dataChallengeUse.empty()) return;
   const auto record = ParseChallengeRecord(m.dataChallengeUse, m);
   if (!record) {
@@ -84,8 +91,6 @@ void ResetChallenge(ModulesData& m) {
     m.dataChallengeUse.clear();
     return;
   }
-  m.listTextRequire.clear();
-  m.listTextColect.clear();
   for (const char c : record->word) m.listTextRequire.emplace_back(1, c);
   m.indexBonusChallenge = record->rewardKind;
   m.totalBonusChallenge = Random::Global().Range(record->minAmount, record->maxAmount);

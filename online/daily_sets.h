@@ -1,8 +1,8 @@
 #pragma once
 // The daily mission and challenge records the service hands out, checked field by field, and
-// their parse into the mission state of Modules. A record the game cannot play (an item or
-// letter it has no model for, a reward kind it cannot pay, a count or range out of bounds)
-// reads as a failed load.
+// their parse into the mission state of Modules. A record the game cannot play (an item kind
+// or a letter the scene's lists have no model for, a reward kind it cannot pay, a count or range
+// out of bounds) reads as a failed load, so a set in play can always be finished.
 
 #include "core/modules.h"
 
@@ -12,10 +12,6 @@
 
 namespace vt {
 
-/// Mission item kinds the track spawns when the scene lists none of its own (listMissions).
-inline constexpr int kMissionItemKinds = 5;
-/// Reward kinds the reward popup pays: 0 coins to 6 scratch cards.
-inline constexpr int kRewardKinds = 7;
 /// Bounds of what a record may ask and pay.
 inline constexpr int kMaxMissionCount = 10000;
 inline constexpr int kMaxRewardAmount = 1'000'000;
@@ -39,12 +35,12 @@ struct ChallengeRecord {
 std::optional<MissionRecord> ParseMissionRecord(std::string_view text, const ModulesData& m);
 std::optional<ChallengeRecord> ParseChallengeRecord(std::string_view text, const ModulesData& m);
 
-/// Parses the active mission (dataMissionsUse) into its fields and restarts its count. A
-/// stored record the game cannot read leaves no mission active in this process; the stored
-/// text is kept.
+/// Parses the active mission (dataMissionsUse) into its fields and restarts its count (also
+/// with no mission active). A stored record the game cannot read leaves no mission active in
+/// this process; the stored text is kept.
 void ResetMissions(ModulesData& m);
-/// The same for the active challenge: the word's letters, the reward kind and an amount drawn
-/// anew from its range.
+/// The same for the active challenge: no letters collected, the word's letters, the reward kind
+/// and an amount drawn anew from its range.
 void ResetChallenge(ModulesData& m);
 
 /// A GetMissions reply: false (a failed load) for "null", "", a record the game cannot play,

@@ -10,6 +10,8 @@
 #include "engine/base/random.h"
 #include "engine/scene/engine.h"
 #include "engine/widgets/rect_transform.h"
+#include "progression/challenge_progress.h"
+#include "progression/missions_progress.h"
 #include "progression/task_data.h"
 #include "runner/power_up_kit.h"
 #include "ui/panel_show_use_item.h"
@@ -154,8 +156,14 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules.SaveSpinWheel();
       break;
     // The day's mission token and the challenge's letters: their progress is the daily's.
-    case TypeItems::missions:
-    case TypeItems::challenge: TaskData::Report(TaskEvent::powerUpPicked); break;
+    case TypeItems::missions: CollectMissionItem(); break;
+    case TypeItems::challenge:
+      // The panel shows for a while after each letter; a later one starts the while again.
+      if (CollectChallengeLetter(indexChallenge) && !Modules.dataChallengeUse.empty()) {
+        CancelInvoke("AudoHideChallenge");
+        Invoke("AudoHideChallenge", kChallengePanelTime);
+      }
+      break;
     case TypeItems::boomTNT:
       TaskData::Report(TaskEvent::barrelCrash);
       Modules.ExploTrapBoom(Random::Global().Range(kBoomLossMin, kBoomLossMax));

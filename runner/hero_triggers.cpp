@@ -6,8 +6,6 @@
 #include "core/modules.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/engine.h"
-#include "progression/challenge_progress.h"
-#include "progression/missions_progress.h"
 #include "progression/task_data.h"
 #include "world/camera_controller.h"
 #include "world/high_items_controller.h"

@@ -1,6 +1,8 @@
 #include "ui/register_ui.h"
 
+#include "progression/missions_content.h"
 #include "progression/task_save_keeper.h"
+#include "ui/challenge_box.h"
 #include "ui/dialog_motion.h"
 #include "ui/hud_booster_meter.h"
 #include "ui/hud_count_up.h"
@@ -8,6 +10,7 @@
 #include "ui/hud_layout.h"
 #include "ui/hud_pop.h"
 #include "ui/interface_look.h"
+#include "ui/missions_box.h"
 #include "ui/message_save_me.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_controls.h"
@@ -31,6 +34,9 @@ void RegisterUiComponents() {
   RegisterComponent<TaskListBox>();
   RegisterComponent<MessageSaveMe>();
   RegisterComponent<RewardPopupBox>();
+  RegisterComponent<MissionsController>();
+  RegisterComponent<ChallengeController>();
+  RegisterComponent<MissionsContent>();
   // The task book's deferred save rides on the menu's task book screen.
   RegisterComponent<TaskSaveKeeper>();
 }

@@ -119,6 +119,8 @@ class LoadListEnemyTest : public CoreTest {
 TEST_F(LoadListEnemyTest, AFailedPostIsPostedAgainWithBackoffThenTheReadsLand) {
   failPosts = 3;
   Modules.totalScore = 150;
+  // The scene's mission item kinds, each with its model: a mission needs one to be played.
+  Modules.listMissions.assign(3, ListMissionsClass{.model = engine.CreateObject("ItemModel")});
   engine.Tick(1.0 / 60);
   const double started = Time::time;
   loader->CallStart();

@@ -1,12 +1,11 @@
 // The web service's replies as the game reads them: board rows, names and addresses, the
-// week's leaders and the rivals, the weekly reward record, the daily mission and challenge,
-// and the forms the game sends.
+// week's leaders and the rivals, the weekly reward record, and the forms the game sends (the
+// daily mission and challenge records: tests/progression/daily_records_test.cpp).
 
 #include "core/saved_keys.h"
 #include "engine/device/device.h"
 #include "online/avatar_loader.h"
 #include "online/board_rows.h"
-#include "online/daily_sets.h"
 #include "online/reply_text.h"
 #include "online/service_forms.h"
 #include "online/week_leaders.h"
@@ -162,80 +161,6 @@ TEST_F(OnlineStateTest, AWeeklyRewardReplyThatIsNotOneRecordChangesNothing) {
   }
   EXPECT_EQ(ApplyWeekReward("12;-1,-1,-1;1,1,1;-1", Modules), std::nullopt) << "no leaders, no record of the player";
   EXPECT_EQ(Modules.typeWeekReward, 0);
-}
-
-TEST_F(OnlineStateTest, MissionAndChallengeRecordsTheGameCannotPlayAreFailedLoads) {
-  const struct {
-    const char* record;
-    bool ok;
-  } missions[] = {
-      {"20261223;m01;4;10;6;1000", true},     {"20261223;m01;5;10;0;1000", false},  // no sixth item kind
-      {"20261223;m01;0;10;7;1000", false},    {"20261223;m01;0;0;0;1000", false},
-      {"20261223;m01;-5;10;0;1000", false},   {"20261223;m01;0;-5;0;1000", false},
-      {"20261223;m01;0;10;0;0", false},       {"20261223;m01;0;10;0", false},
-      {"20261223;m01;0;10;0;1000;x", false},  {"20261223;m01;a;10;0;1000", false},
-  };
-  for (const auto& c : missions) EXPECT_EQ(ParseMissionRecord(c.record, Modules).has_value(), c.ok) << c.record;
-  const struct {
-    const char* record;
-    bool ok;
-  } challenges[] = {
-      {"20261223;c01;RUN;0;500,1000", true}, {"20261223;c01;RUN;7;500,1000", false},
-      {"20261223;c01;RUN;0;1000,500", false}, {"20261223;c01;RUN;0;5,5", false},
-      {"20261223;c01;RUN;0;-5,5", false},     {"20261223;c01;RUN;0;500", false},
-      {"20261223;c01;;0;5,9", false},         {"20261223;c01;R N;0;5,9", false},
-      {"20261223;c01;<b>;0;5,9", false},      {"20261223;c01;RUN;0", false},
-  };
-  for (const auto& c : challenges) EXPECT_EQ(ParseChallengeRecord(c.record, Modules).has_value(), c.ok) << c.record;
-  // Scene data that lists the letter models narrows the letters.
-  Modules.listChallenge = {{.value = "R"}, {.value = "U"}};
-  EXPECT_FALSE(ParseChallengeRecord("20261223;c01;RUN;0;5,9", Modules));
-  EXPECT_TRUE(ParseChallengeRecord("20261223;c01;RUR;0;5,9", Modules));
-}
-
-TEST_F(OnlineStateTest, AFetchedMissionIsTakenOnceAndParsedIntoTheRun) {
-  Modules.LoadDataSave();
-  Modules.newMissions = false;
-  Modules.dataMissionsOld = "20261222;m02;1;15;0;1500";
-  EXPECT_FALSE(TakeMissionsReply("20261222;m02;1;15;0;1500", Modules)) << "completed today";
-  EXPECT_FALSE(TakeMissionsReply("null", Modules));
-  EXPECT_FALSE(TakeMissionsReply("20261223;m01;9;10;0;1000", Modules));
-  EXPECT_TRUE(Modules.dataMissionsUse.empty());
-
-  EXPECT_TRUE(TakeMissionsReply("20261223;m01;2;10;3;1000\n", Modules));
-  EXPECT_EQ(Modules.dataMissionsUse, "20261223;m01;2;10;3;1000");
-  EXPECT_FALSE(Modules.autoGetMissions);
-  EXPECT_EQ(Modules.indexItemMissions, 2);
-  EXPECT_EQ(Modules.totalItemMissions, 10);
-  EXPECT_EQ(Modules.indexBonusMissions, 3);
-  EXPECT_EQ(Modules.totalBonusMissions, 1000);
-  Restart();
-  EXPECT_EQ(Modules.dataMissionsUse, "20261223;m01;2;10;3;1000") << "accepted missions are saved";
-
-  // Once a mission is active, a new one is only offered.
-  Modules.autoGetMissions = false;
-  EXPECT_TRUE(TakeMissionsReply("20261224;m03;2;8;1;2", Modules));
-  EXPECT_EQ(Modules.dataMissionsNew, "20261224;m03;2;8;1;2");
-  EXPECT_EQ(Modules.dataMissionsUse, "20261223;m01;2;10;3;1000");
-
-  // A stored record the game cannot play is no mission, and stays stored.
-  Modules.dataMissionsUse = "20261223;m01;-5;10;3;1000";
-  ResetMissions(Modules);
-  EXPECT_TRUE(Modules.dataMissionsUse.empty());
-  EXPECT_EQ(SaveLoadData::LoadData("SaveDataMissions", true), "20261223;m01;2;10;3;1000");
-}
-
-TEST_F(OnlineStateTest, AChallengeSpellsItsWordAndDrawsItsAmountFromTheRange) {
-  Modules.LoadDataSave();
-  EXPECT_TRUE(TakeChallengeReply("20261223;c02;JUMP;4;800,803", Modules));
-  EXPECT_EQ(Modules.listTextRequire, (std::vector<std::string>{"J", "U", "M", "P"}));
-  EXPECT_TRUE(Modules.listTextColect.empty());
-  EXPECT_EQ(Modules.indexBonusChallenge, 4);
-  for (int i = 0; i < 20; ++i) {
-    ResetChallenge(Modules);
-    EXPECT_GE(Modules.totalBonusChallenge, 800);
-    EXPECT_LT(Modules.totalBonusChallenge, 803);
-  }
 }
 
 TEST_F(OnlineStateTest, TheScorePostNamesThePlayerByTheDerivedIdentifier) {

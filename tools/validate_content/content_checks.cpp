@@ -18,6 +18,7 @@
 #include "online/flag_pictures.h"
 #include "progression/task_book.h"
 #include "runner/hero_controller.h"
+#include "tools/validate_content/daily_checks.h"
 #include "ui/interface_icons.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_controller.h"
@@ -248,6 +249,7 @@ std::vector<std::string> CheckContent(const ContentCheckOptions& options) {
   CheckRigs(assets, problems);
   std::vector<TaskDef> tasks;
   LoadTaskBook(assets / kTaskBookFile, kTaskBookFile, tasks, problems);
+  Append(problems, CheckDailyFiles(root));
   return problems;
 }
 
