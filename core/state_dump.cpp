@@ -35,6 +35,11 @@ nlohmann::json DumpPlayerState() {
   // How the last run ended: the crash kind, "policeCatch" or "fell", and what it ran into.
   j["endedRun"] = m.endedRun;
   j["endedBy"] = m.endedBy;
+  // The collectibles taken since start-up, by kind, for the kinds taken at least once.
+  nlohmann::json picked = nlohmann::json::object();
+  for (std::size_t i = 0; i < m.itemsPicked.size(); ++i)
+    if (m.itemsPicked[i] > 0) picked[ItemKindName(static_cast<TypeItems>(i))] = m.itemsPicked[i];
+  j["itemsPicked"] = picked;
   // The task book: its page, the done flags of the page's tasks and every task's count.
   j["pageTask"] = TaskData::pageTask;
   j["listTask"] = TaskData::listTask;

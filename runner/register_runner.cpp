@@ -2,6 +2,7 @@
 
 #include "core/item_add_hero.h"
 #include "runner/hero_controller.h"
+#include "runner/power_up_scene.h"
 #include "ui/panel_show_use_item.h"
 
 namespace vt {
@@ -9,6 +10,7 @@ namespace vt {
 void RegisterRunnerComponents() {
   RegisterComponent<HeroController>();
   RegisterComponent<ItemAddHero>();
+  RegisterComponent<PowerUpScene>();
   // The runner's power-up bars are made by the runner's pick-ups.
   RegisterComponent<PanelShowUseItem>();
 }

@@ -58,6 +58,12 @@ void HighItemsController::Awake() {
   Engine::Current().DontDestroyOnLoad(gameObject());
   Modules.poolOthers = gameObject();
   candidates_.reserve(listItems.size());
+  // The pooled pieces are the airborne layer's whatever prefab they were made from: they show
+  // only while a flight uses it.
+  for (const auto* list : {&listCoins, &listItems})
+    for (const Ref<SceneObject>& ref : *list)
+      if (SceneObject* o = ref.get())
+        if (auto* item = o->GetComponent<ItemInformation>()) item->heightItem = true;
 }
 
 HighItemsController* HighItemsController::Find() {

@@ -141,6 +141,19 @@ TEST_F(SoundBankTest, ClipsSoundAsTheyAlwaysHave) {
       {"audioBGOpenBox", "4e2761af6d52d7f1"}, {"audioBGWheelSpin", "2463f6b6c59a5eb3"},
       {"audioDiamondFrenzy", "e85984047570f4d1"}, {"audioDeliveryBag1", "a22a44e8cbb81efa"},
       {"audioDeliveryBag2", "bc4a0dcdaa1d979d"},
+      // The power-ups' starts and ends.
+      {"audioSneakerOn", "234220784a18e53e"},
+      {"audioSneakerOff", "8a276d27bf63bec0"},
+      {"audioMagnetOn", "cc4a435edf7a62e8"},
+      {"audioMagnetOff", "ff5c347ace295326"},
+      {"audioMultiplierOn", "c1c89374fe328e86"},
+      {"audioMultiplierOff", "6adbb96b581eb91e"},
+      {"audioDoubleCoinOn", "fc65ccac9aa230cc"},
+      {"audioDoubleCoinOff", "0f9c7eb78f3956e7"},
+      {"audioJetpackEnd", "96636f474ca15d97"},
+      {"audioJumperEnd", "0d8a722e758e2ce7"},
+      {"audioCableEnd", "479c210c5be32284"},
+      {"audioJetBallEnd", "3d21da9618d0bbd9"},
   };
   const auto hash = [](const std::vector<std::int16_t>& pcm) {
     return Sha256Hex(std::string_view(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2)).substr(0, 16);

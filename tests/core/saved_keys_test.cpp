@@ -249,6 +249,8 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
       "linkStoreNow"};
   // How the last run ended, and the run's rivals.
   for (const char* name : {"endedRun", "endedBy", "totalScoreNow", "winRunning"}) expected.push_back(name);
+  // What the runner picked up.
+  expected.push_back("itemsPicked");
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);

@@ -2,6 +2,9 @@
 // ends, coins with double coins, the barrel, the totals, the multiplier and its rewards, the
 // blue arrow, the bonus-road clear and the clean-up of a continue.
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_bank.h"
+#include "runner/power_up_kit.h"
 #include "tests/runner/power_up_fixture.h"
 
 namespace vt::test {
@@ -240,6 +243,19 @@ TEST_F(PowerUpTest, TheBonusRoadEndsEveryPowerUpAtOnceWithoutClipChanges) {
   Frames(30);
   EXPECT_EQ(Bars(), 0);
   EXPECT_FALSE(Worn("ShoeLeft") || Worn("ShoeRight") || Worn("Magnet"));
+}
+
+TEST(PowerUpSoundsTest, EveryPowerUpEndsWithASoundOfTheBankAndEveryTimedOneStartsWithOne) {
+  RegisterSoundBank();
+  for (TypeItems kind : {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::doubleCoin,
+                         TypeItems::jetpack, TypeItems::trampoline, TypeItems::hoverbike, TypeItems::jetball}) {
+    SCOPED_TRACE(ItemKindName(kind));
+    const PowerUpSounds* sounds = FindPowerUpSounds(kind);
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_TRUE(Assets<AudioClip>::Find(sounds->end));
+    // The flights start with their take-off's sound.
+    if (*sounds->start) EXPECT_TRUE(Assets<AudioClip>::Find(sounds->start));
+  }
 }
 
 }  // namespace
