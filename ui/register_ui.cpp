@@ -7,6 +7,7 @@
 #include "ui/hud_booster_meter.h"
 #include "ui/hud_count_up.h"
 #include "ui/hud_guide.h"
+#include "ui/hud_hoverboard_reminder.h"
 #include "ui/hud_layout.h"
 #include "ui/hud_pop.h"
 #include "ui/interface_look.h"
@@ -27,6 +28,7 @@ void RegisterUiComponents() {
   RegisterComponent<HudBoosterMeter>();
   RegisterComponent<HudLayout>();
   RegisterComponent<HudGuide>();
+  RegisterComponent<WarningHoverboard>();
   RegisterComponent<DialogMotion>();
   RegisterComponent<RunnerInput>();
   RegisterComponent<RunControls>();

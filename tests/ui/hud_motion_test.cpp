@@ -3,6 +3,7 @@
 // and swings its arrow for every level, and dialogs end shown or hidden even with the game
 // paused.
 
+#include "core/modules.h"
 #include "core/register_game.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
@@ -17,6 +18,7 @@
 #include "ui/hud_booster_meter.h"
 #include "ui/hud_count_up.h"
 #include "ui/hud_guide.h"
+#include "ui/hud_hoverboard_reminder.h"
 #include "ui/hud_pop.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,29 @@ TEST_F(HudMotionTest, TheGuideShowsTheKeyToPressAndSwipesOnceThePointerIsUsed) {
   for (const char* k : {"KeyLeft", "KeyRight", "KeyUp", "KeyDown"}) key(k)->SetActive(false);
   Frames(1);
   EXPECT_FALSE(arrow->activeSelf());
+}
+
+TEST_F(HudMotionTest, TheHoverboardReminderShowsTheCountAndGoesAwayByItself) {
+  SceneObject* button = engine.CreateObject("buttonHoverboard");
+  Text* count = Label("");
+  count->gameObject()->SetParent(button);
+  auto* reminder = button->AddComponent<WarningHoverboard>();
+  reminder->textNumber = count->gameObject();
+  reminder->timeShow = 1;
+  button->SetActive(false);
+  const int owned = Modules.totalSkis;
+  Modules.totalSkis = 2;
+  button->SendMessage("ShowWarning");
+  Frames(1);
+  EXPECT_TRUE(button->activeSelf());
+  EXPECT_EQ(count->text, "2");
+  Frames(40);
+  button->SendMessage("ShowWarning");
+  Frames(40);
+  EXPECT_TRUE(button->activeSelf()) << "a new reminder starts the time again";
+  Frames(25);
+  EXPECT_FALSE(button->activeSelf());
+  Modules.totalSkis = owned;
 }
 
 class DialogMotionTest : public HudMotionTest {
