@@ -35,6 +35,7 @@ void MessageSaveMe::DeclareMethods(MethodTable<MessageSaveMe>& m) {
   m.Add<&MessageSaveMe::ButtonSaveMeClick>("ButtonSaveMeClick");
   m.Add<&MessageSaveMe::ButtonSaveMeAdsClick>("ButtonSaveMeAdsClick");
   m.Add<&MessageSaveMe::HandleClickAdsDone>("HandleClickAdsDone");
+  m.Add<&MessageSaveMe::PanelOutsideTap>("PanelOutsideTap");
 }
 
 void MessageSaveMe::StartShowMessage() {

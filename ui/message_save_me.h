@@ -35,6 +35,8 @@ class MessageSaveMe : public Component {
   void ButtonSaveMeClick();
   void ButtonSaveMeAdsClick();
   void PanelOutsideClick(bool check);
+  /// The shade around the dialog: a tap there gives up unless a continue was asked for.
+  void PanelOutsideTap() { PanelOutsideClick(true); }
   /// The end of the advert the continue button asked for: `watched` grants the continue.
   void CallReward(bool watched);
   void HandleClickAdsDone();
