@@ -215,6 +215,11 @@ void Display::Render() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+bool Display::CopyToClipboard(const std::string& text) {
+  if (options_.mode == DisplayMode::kHeadless || !impl_ || !impl_->window) return false;
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 void Display::RequestScreenshot(std::string path, long long frame) { shots_.push_back({std::move(path), frame}); }
 
 void Display::WriteDueScreenshots() {

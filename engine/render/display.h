@@ -64,6 +64,8 @@ class Display final : public EngineSystem {
   /// been drawn; a frame already past is taken at the next drawn frame. Nothing is written
   /// headless.
   void RequestScreenshot(std::string path, long long frame);
+  /// Puts `text` on the desktop's clipboard; false headless or when the desktop refuses.
+  bool CopyToClipboard(const std::string& text);
   /// Screenshots written so far, and the last failure.
   int screenshotsWritten() const { return screenshotsWritten_; }
   const std::string& screenshotError() const { return screenshotError_; }
