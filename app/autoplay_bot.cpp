@@ -20,7 +20,7 @@
 namespace vt {
 
 namespace {
-// The keys the game reads for each move (ui/runner_input).
+// The keys the game reads for each move (ui/page_main_game).
 Key KeyOf(RunnerMove move) {
   switch (move) {
     case RunnerMove::left: return Key::kLeft;
@@ -43,6 +43,8 @@ constexpr float kAtTop = 1e-3f;
 // above it stand on it.
 constexpr float kLookDownFrom = 1.5f;
 constexpr float kOnGround = 0.3f;
+// Seconds between two taps to play while the menu waits.
+constexpr float kTapEvery = 1;
 }  // namespace
 
 void AutoplayBot::Reflect(FieldVisitor& v) {
@@ -63,6 +65,16 @@ void AutoplayBot::Press(RunnerMove move) {
   Input::FeedKey(key, false);
   if (move == RunnerMove::roll) rollStarted_ = static_cast<float>(Time::time);
   ++moves_;
+}
+
+// In the menu the bot taps to play with Return, as a player at a keyboard does, once a second
+// until a run starts (the menu takes no tap while it is still loading).
+void AutoplayBot::TapToPlay() {
+  since_ += Time::deltaTime;
+  if (since_ < kTapEvery) return;
+  since_ = 0;
+  Input::FeedKey(Key::kReturn, true);
+  Input::FeedKey(Key::kReturn, false);
 }
 
 RunnerPose AutoplayBot::PoseOf(const HeroController& hero) const {
@@ -157,6 +169,7 @@ void AutoplayBot::Update() {
 
 void AutoplayBot::Think() {
   WatchRun();
+  if (Modules.statusGame == StatusGame::menu) return TapToPlay();
   if (Modules.statusGame != StatusGame::play) return;
   SceneObject* heroObject = Modules.mainCharacter.get();
   HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;

@@ -59,6 +59,7 @@ class AutoplayBot : public Component {
   /// Reads the track, plans, and presses the key the plan needs now.
   void Think();
   void Press(RunnerMove move);
+  void TapToPlay();
   RunnerPose PoseOf(const HeroController& hero) const;
   /// The lane (-1 or +1 from the runner's) with more coins ahead than its own, or 0.
   int CoinSide(const HeroController& hero, float ahead) const;

@@ -9,7 +9,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "ui/runner_input.h"
+#include "ui/page_main_game.h"
 
 #include <cstdio>
 #include <fstream>
@@ -110,12 +110,12 @@ int RunGame(const CommandLine& cl) {
     std::fprintf(stderr, "velvetrack: cannot write %s\n", cl.dumpState.c_str());
     return 1;
   }
-  const RunnerInput* runner = session.runner();
+  const PageMainGame* page = session.page();
   const AutoplayBot* bot = session.bot();
   std::printf("velvetrack: %lld frames, %.1f s of game time in scene %s\n", frame, Time::time,
               engine.scenes().activeScene().c_str());
-  if (runner)
-    std::printf("  runs started: %d, best score of a run: %.0f, speed now %.3f, state %d\n", runner->runsStarted(), best,
+  if (page)
+    std::printf("  runs started: %d, best score of a run: %.0f, speed now %.3f, state %d\n", page->runsStarted(), best,
                 Modules.speedGame, static_cast<int>(Modules.statusGame));
   for (std::size_t i = 0; i < runEnds.size(); ++i) {
     const RunEnd& r = runEnds[i];

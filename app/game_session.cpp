@@ -24,7 +24,7 @@
 #include "localization/language_resources.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
-#include "ui/runner_input.h"
+#include "ui/page_main_game.h"
 #include "world/create_pool_terrains.h"
 
 namespace vt {
@@ -103,17 +103,15 @@ GameSession::GameSession(const GameSessionOptions& o) {
   contentErrors_ = engine_->scenes().lastReport().Summary();
   if (SceneObject* poolObject = Modules.poolTerrains.get())
     if (auto* pool = poolObject->GetComponent<CreatePoolTerrains>()) pool->StartLoading();
-  if (RunnerInput* r = runner(); o.autoplay && r) {
-    r->autoStart = true;
-    bot_ = r->gameObject()->AddComponent<AutoplayBot>();
-  }
+  // The bot taps to play and moves through the keys, as a player does.
+  if (o.autoplay && page()) bot_ = engine_->CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
 }
 
 GameSession::~GameSession() = default;
 
 AutoplayBot* GameSession::bot() const { return bot_.get(); }
 
-RunnerInput* GameSession::runner() const { return engine_ ? engine_->FindObjectOfType<RunnerInput>() : nullptr; }
+PageMainGame* GameSession::page() const { return engine_ ? engine_->FindObjectOfType<PageMainGame>() : nullptr; }
 
 void GameSession::Tick(double seconds) { engine_->Tick(seconds); }
 

@@ -17,7 +17,7 @@ class AutoplayBot;
 class Engine;
 class InputSystem;
 class PhysicsSystem;
-class RunnerInput;
+class PageMainGame;
 
 struct GameSessionOptions {
   DisplayMode mode = DisplayMode::kWindow;
@@ -49,7 +49,8 @@ class GameSession {
   void Tick(double seconds);
   Engine& engine() { return *engine_; }
   Display& display() { return *display_; }
-  RunnerInput* runner() const;
+  /// The main page of the game's scene (null in the demo).
+  PageMainGame* page() const;
   AutoplayBot* bot() const;
 
  private:

@@ -3,12 +3,24 @@
 #include "core/modules.h"
 #include "core/saved_keys.h"
 #include "engine/base/strings.h"
+#include "engine/time/time.h"
 #include "progression/reward_popup.h"
 #include "progression/task_data.h"
 #include "progression/task_messages.h"
+#include "ui/page_main_game.h"
 #include "ui/task_list_box.h"
 
 namespace vt {
+
+namespace {
+// The game's states under their own names, in the order of StatusGame.
+constexpr const char* kStatusNames[] = {"menu", "start", "play", "pause", "flyScene", "over", "bonusEffect", "stop"};
+
+const char* StatusName(StatusGame status) {
+  const auto i = static_cast<std::size_t>(status);
+  return i < std::size(kStatusNames) ? kStatusNames[i] : "?";
+}
+}  // namespace
 
 nlohmann::json DumpPlayerState() {
   const ModulesClass& m = Modules;
@@ -71,6 +83,13 @@ nlohmann::json DumpPlayerState() {
   j["listTextRequire"] = m.listTextRequire;
   j["totalItemMissions"] = m.totalItemMissions;
   j["linkStoreNow"] = m.linkStoreNow;
+  // Where the game is: the page container shown, the main page's dialogs shown, the game's
+  // state and the time scale (0 while a dialog holds the game).
+  const PageMainGame* page = PageMainGame::Find();
+  j["page"] = page ? page->OpenPageName() : "";
+  j["dialogs"] = page ? page->ShownDialogs() : std::vector<std::string>{};
+  j["statusGame"] = StatusName(m.statusGame);
+  j["timeScale"] = Time::timeScale;
   return j;
 }
 

@@ -13,9 +13,10 @@
 #include "ui/interface_look.h"
 #include "ui/missions_box.h"
 #include "ui/message_save_me.h"
+#include "ui/loading_panel.h"
+#include "ui/page_main_game.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_controls.h"
-#include "ui/run_overlay.h"
 #include "ui/runner_input.h"
 #include "ui/task_list_box.h"
 
@@ -32,7 +33,8 @@ void RegisterUiComponents() {
   RegisterComponent<DialogMotion>();
   RegisterComponent<RunnerInput>();
   RegisterComponent<RunControls>();
-  RegisterComponent<RunOverlay>();
+  RegisterComponent<PageMainGame>();
+  RegisterComponent<LoadingPanel>();
   RegisterComponent<TaskListBox>();
   RegisterComponent<MessageSaveMe>();
   RegisterComponent<RewardPopupBox>();

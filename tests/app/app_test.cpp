@@ -136,7 +136,7 @@ TEST_F(AppTest, ARecordedMinuteEndsInTheSameStateHeadlessAndDrawn) {
   ASSERT_EQ(headless.hash.size(), 16u);
   // The run this replay plays, pinned: a change that alters it on purpose updates the value in
   // the same commit and says why.
-  EXPECT_EQ(headless.hash, "a92a8484056aef4b");
+  EXPECT_EQ(headless.hash, "d035f920653c5067");
   EXPECT_EQ(drawn.hash, headless.hash);
   EXPECT_EQ(drawn.score, headless.score);
   EXPECT_GT(headless.score, 100) << "the replay started a run and kept it going";

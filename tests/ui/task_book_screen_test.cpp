@@ -3,8 +3,6 @@
 // tasks, a skip is paid and saved or refused, Escape backs out; a run's first task popup draws
 // without rasterising or allocating, and the task save waits for the run to be over.
 
-#include "app/command_line.h"
-#include "app/game_session.h"
 #include "core/modules.h"
 #include "core/save_load_data.h"
 #include "engine/base/allocation_counter.h"
@@ -17,6 +15,8 @@
 #include "progression/reward_popup.h"
 #include "progression/task_data.h"
 #include "progression/task_messages.h"
+#include "tests/app/scripted_session.h"
+#include "ui/page_main_game.h"
 #include "ui/task_list_box.h"
 #include "world/create_pool_terrains.h"
 
@@ -24,11 +24,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own interface (its headers do not come with the compiler here).
@@ -40,10 +37,9 @@ extern "C" void __sanitizer_print_stack_trace();
 namespace vt {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Screen points of a 540 x 960 window (canvas 480 x 853 at scale 1.125).
-constexpr const char* kTasksButton = "434 52";
+// Screen points of a 540 x 960 window (canvas 480 x 853 at scale 1.125), the first the main
+// page's task book button.
+constexpr const char* kTasksButton = "108 457";
 constexpr const char* kPage1 = "88 334";
 constexpr const char* kPage2 = "209 334";
 constexpr const char* kSkipRow1 = "434 221";
@@ -51,37 +47,13 @@ constexpr const char* kSkipRow2 = "434 289";
 // The frame of the first tap: the track pieces are pooled by then.
 constexpr int kFirstTap = 420;
 
-std::string Tap(int frame, const char* point) {
-  return std::to_string(frame) + " pointer down " + point + "\n" + std::to_string(frame + 1) + " pointer up " + point +
-         "\n";
-}
-std::string Key(int frame, const char* key) {
-  return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 1) + " key up " + key + "\n";
-}
+std::string Tap(int frame, const char* point) { return test::PointerTap(frame, point); }
+using test::KeyTap;
 
-class TaskBookScreenTest : public ::testing::Test {
+class TaskBookScreenTest : public test::ScriptedSessionTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vt-taskbook-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
   void Start(const std::string& input) {
-    const fs::path script = dir / "input.txt";
-    std::ofstream(script) << "1 screen 540 960\n" << input;
-    GameSessionOptions o;
-    o.mode = DisplayMode::kHeadless;
-    o.server = kServiceOff;
-    o.dataDir = (dir / "data").string();
-    o.deviceId = "taskbook01";
-    o.replayPath = script.string();
-    session = std::make_unique<GameSession>(o);
-    ASSERT_TRUE(session->ok()) << session->error();
+    StartSession(input, "taskbook01");
     for (int i = 0; i < 1200 && !PoolDone(); ++i) Frames(1);
     ASSERT_TRUE(PoolDone());
     ASSERT_LT(frame, kFirstTap - 2) << "the pool took longer than the script allows";
@@ -91,10 +63,6 @@ class TaskBookScreenTest : public ::testing::Test {
     auto* pool = p ? p->GetComponent<CreatePoolTerrains>() : nullptr;
     return pool && pool->complete();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i, ++frame) session->Tick(1.0 / 60);
-  }
-  void FramesTo(int target) { Frames(target - frame); }
   TaskListBox* Box() { return session->engine().FindObjectOfType<TaskListBox>(); }
   SceneObject* Find(const std::string& path) {
     SceneObject* root = session->engine().Find("TaskBook");
@@ -114,10 +82,6 @@ class TaskBookScreenTest : public ::testing::Test {
     SceneObject* t = Row(row) ? Row(row)->FindChild("Text") : nullptr;
     return t ? t->GetComponent<Text>()->text : "<none>";
   }
-
-  fs::path dir;
-  std::unique_ptr<GameSession> session;
-  int frame = 0;
 };
 
 // Heap allocations this thread makes between Arm() and Made(): the engine's counter, or in the
@@ -163,17 +127,17 @@ TEST_F(TaskBookScreenTest, APlayerOpensPagesSkipsATaskAndBacksOut) {
   const int notEnoughFrames = 2 * 60;
   Start(Tap(kFirstTap, kTasksButton) + Tap(kFirstTap + 30, kPage2) + Tap(kFirstTap + 50, kPage1) +
         Tap(kFirstTap + 70, kSkipRow1) + Tap(kFirstTap + 90, kSkipRow2) +
-        Key(kFirstTap + 100 + notEnoughFrames, "Escape") + Key(kFirstTap + 130 + notEnoughFrames, "Escape"));
+        KeyTap(kFirstTap + 100 + notEnoughFrames, "Escape") + KeyTap(kFirstTap + 130 + notEnoughFrames, "Escape"));
   Modules.totalCoin = TaskData::diamondSkip + 1000;
   ASSERT_NE(Box(), nullptr);
   ASSERT_EQ(Box()->notEnoughTime * 60, notEnoughFrames);
-  EXPECT_TRUE(Find("ButtonTasks")->activeInHierarchy());
+  EXPECT_TRUE(PageMainGame::Find()->CheckNoMessageShow());
   SceneObject* icons = Find("ListTaskBox/Panel/ContainIcon");
 
   FramesTo(kFirstTap + 10);
   ASSERT_TRUE(TaskListBox::IsOpen());
   EXPECT_EQ(Modules.statusGame, StatusGame::menu) << "the tap opened the dialog, not a run";
-  EXPECT_FALSE(Find("ButtonTasks")->activeInHierarchy());
+  EXPECT_FALSE(PageMainGame::Find()->CheckNoMessageShow()) << "the dialog holds the menu";
   EXPECT_FALSE(Box()->rowsShown());
   EXPECT_FALSE(icons->transform().GetChild(0)->FindChild("Lock")->activeSelf());
   EXPECT_TRUE(icons->transform().GetChild(1)->FindChild("Lock")->activeSelf());
@@ -207,13 +171,13 @@ TEST_F(TaskBookScreenTest, APlayerOpensPagesSkipsATaskAndBacksOut) {
   FramesTo(kFirstTap + 170 + notEnoughFrames);
   EXPECT_FALSE(TaskListBox::IsOpen()) << "and then closes";
   EXPECT_EQ(Modules.statusGame, StatusGame::menu);
-  EXPECT_TRUE(Find("ButtonTasks")->activeInHierarchy());
+  EXPECT_TRUE(PageMainGame::Find()->CheckNoMessageShow());
 }
 
 // The last page's tasks cannot be skipped: its rows say so and their buttons take no tap. The
 // keys open the dialog's current page.
 TEST_F(TaskBookScreenTest, TheLastPageCannotBeSkipped) {
-  Start(Tap(kFirstTap, kTasksButton) + Key(kFirstTap + 30, "Return"));
+  Start(Tap(kFirstTap, kTasksButton) + KeyTap(kFirstTap + 30, "Return"));
   TaskData::pageTask = TaskData::maxPage;
   Modules.totalCoin = 3 * TaskData::diamondSkip;
   FramesTo(kFirstTap + 40);
@@ -232,7 +196,7 @@ TEST_F(TaskBookScreenTest, TheLastPageCannotBeSkipped) {
 // the reward popup shows it, and its button closes it.
 TEST_F(TaskBookScreenTest, SkippingThePagesLastTaskPaysItsCard) {
   Start(Tap(kFirstTap, kTasksButton) + Tap(kFirstTap + 30, kPage1) + Tap(kFirstTap + 50, kSkipRow2) +
-        Key(kFirstTap + 80, "Return"));
+        KeyTap(kFirstTap + 80, "Return"));
   TaskData::listTask.fill(1);
   TaskData::listTask[1] = 0;
   Modules.totalCoin = TaskData::diamondSkip;
@@ -256,7 +220,7 @@ TEST_F(TaskBookScreenTest, SkippingThePagesLastTaskPaysItsCard) {
 // glyph (nor allocates, where that is counted), and the done flag reaches the store only once
 // the run is over.
 TEST_F(TaskBookScreenTest, ATaskPopupOpensMidRunWithoutRasterisingAndSavesAfterTheRun) {
-  Start(Key(kFirstTap, "Return"));
+  Start(KeyTap(kFirstTap, "Return"));
   Modules.gameGuide = "NO";
   FramesTo(kFirstTap + 120);
   ASSERT_EQ(Modules.statusGame, StatusGame::play);
