@@ -8,7 +8,6 @@
 #include "engine/base/strings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky_material.h"
-#include "engine/widgets/text.h"
 #include "world/change_height_fog.h"
 #include "world/create_pool_terrains.h"
 #include "world/rotate_sky_box.h"
@@ -177,10 +176,7 @@ void TerrainController::ResetTerrain() {
   runFront = 1;
   PlaceFront(maxShowTerrainFront, false);
   Invoke("UpdateSpeedMap", timeChangeSpeed);
-  indexMarkPoint = 0;
-  changeScoreTop = false;
-  if (Text* t = Modules.textWorldScore.get())
-    if (SceneObject* p = t->gameObject()->parent()) p->SetActive(true);
+  ResetRunScore();
 }
 
 void TerrainController::SetNewScene(int indexScene) {

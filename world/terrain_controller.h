@@ -110,6 +110,10 @@ class TerrainController : public Component, public TerrainResumeProvider {
   static constexpr float kLoadSpacing = 0.2f;
   /// Game seconds a burst lives.
   static constexpr float kEffectLife = 1.0f;
+  /// Game seconds after a run's first frame of play before the rival panel shows, and again
+  /// for each of at most kRivalWaits waits for the service's rivals when none are there yet.
+  static constexpr float kRivalWait = 1.0f;
+  static constexpr int kRivalWaits = 5;
 
   /// The score of a frame in which the world moved `distance` world units forward: the gain,
   /// the speed-cap marks, the task book, the praise banners, the score counter, the world
@@ -145,6 +149,11 @@ class TerrainController : public Component, public TerrainResumeProvider {
     Ref<SceneObject> junction;
     Ref<SceneObject> pivot;
   };
+  /// The score's part of ResetTerrain: the marks, the leader pass and the rival panel's wait
+  /// start again.
+  void ResetRunScore();
+  /// Shows the rival panel once the rivals are there, or the waits are over.
+  Routine WaitForRivals();
   /// One frame of a turn; false when none runs.
   bool RunTurn(float dt);
   void ShowPraise(float score, float bonusScore);
@@ -159,6 +168,9 @@ class TerrainController : public Component, public TerrainResumeProvider {
   Turn turn_;
   /// The rival panel's avatar; each rival shown takes a new tag (AvatarTarget::latest).
   AvatarTarget rivalAvatar_;
+  /// The run's wait for its rivals has started (at its first frame of play).
+  bool rivalsAwaited_ = false;
+  RoutineHandle rivalWait_;
   ScoreTextBuffer scoreText_{};
   /// The whole numbers the counters show now, so that an unchanged one is not written again.
   double shownScore_ = -1;

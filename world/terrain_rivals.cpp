@@ -80,6 +80,12 @@ void TrimRivalLists(ModulesClass& m) {
 
 }  // namespace
 
+Routine TerrainController::WaitForRivals() {
+  co_await WaitSeconds(kRivalWait);
+  for (int waits = 0; RivalCount(Modules) == 0 && waits < kRivalWaits; ++waits) co_await WaitSeconds(kRivalWait);
+  ShowRivalPanel();
+}
+
 void TerrainController::ShowRivalPanel() {
   ModulesClass& m = Modules;
   SceneObject* panel = m.panelHighScoreNow.get();

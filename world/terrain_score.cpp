@@ -54,7 +54,20 @@ const Praise* NextPraise(const Praise (&list)[N]) {
 
 }  // namespace
 
+void TerrainController::ResetRunScore() {
+  indexMarkPoint = 0;
+  changeScoreTop = false;
+  if (Text* t = Modules.textWorldScore.get())
+    if (SceneObject* p = t->gameObject()->parent()) p->SetActive(true);
+  StopRoutine(rivalWait_);
+  rivalsAwaited_ = false;
+}
+
 void TerrainController::AddRunScore(float distance) {
+  if (!rivalsAwaited_) {
+    rivalsAwaited_ = true;
+    rivalWait_ = StartRoutine(WaitForRivals());
+  }
   if (Modules.gameGuide == "YES" || runFront < 1) return;
   ModulesClass& m = Modules;
   const float gain = distance * pointBySpeed * static_cast<float>(m.xPointPlayer);

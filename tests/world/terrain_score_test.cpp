@@ -109,8 +109,11 @@ class ScoreTest : public WorldTest {
       AddText("Text", banner);
       list->assign(kLanguageSlotCount, banner);
     }
-    // Past the first bursts' spacing.
-    Frames(60);
+    // The run's first frame of play starts its wait for the rivals; none come, so after the
+    // waits it shows the own best. Each test puts up its own panel.
+    terrain->AddRunScore(0);
+    Frames(60 * (2 + TerrainController::kRivalWaits));
+    panel->SetActive(false);
   }
 
   Ref<Text> AddText(const std::string& name, SceneObject* parent = nullptr) {
@@ -244,6 +247,33 @@ TEST_F(ScoreTest, RivalsAreOvertakenInOrderAndTheLastSetsTheMilestone) {
   }
 }
 
+TEST_F(ScoreTest, ThePanelWaitsForTheServicesRivalsAtMostFiveSecondsFromTheRunsStart) {
+  // Rivals that arrive 3 s into the run are shown at the next wait's end.
+  Rivals({}, {}, {});
+  terrain->ResetTerrain();
+  Step(0);
+  Frames(60 * 3);
+  EXPECT_FALSE(panel->activeSelf());
+  Rivals({500}, {"ana"}, {"Null"});
+  Frames(60);
+  ASSERT_TRUE(panel->activeSelf());
+  EXPECT_EQ(PanelName(), "ANA");
+  EXPECT_EQ(Modules.totalScoreNow, 500);
+
+  // None at all: the own best, once the waits are over.
+  panel->SetActive(false);
+  Rivals({}, {}, {});
+  terrain->ResetTerrain();
+  Frames(60 * 10);
+  EXPECT_FALSE(panel->activeSelf()) << "no wait before the run's first frame of play";
+  Step(0);
+  Frames(60 * (1 + TerrainController::kRivalWaits) - 10);
+  EXPECT_FALSE(panel->activeSelf());
+  Frames(20);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(Modules.totalScoreNow, Modules.totalScore);
+}
+
 TEST_F(ScoreTest, WithoutRivalsTheOwnBestIsTheTarget) {
   Modules.totalScore = 300;
   Rivals({}, {}, {});
@@ -341,7 +371,11 @@ class RivalAvatarTest : public ScoreTest {
 TEST_F(RivalAvatarTest, ALatePictureOfAPassedRivalNeverLandsOnTheNextOne) {
   const std::string folder = Modules.linkAvatarNull;
   Rivals({900, 500, 200}, {"cy", "bo", "ana"}, {folder + "c.png", folder + "b.png", folder + "slow.png"});
-  terrain->ShowRivalPanel();
+  // A new run: its rivals are there when it starts.
+  terrain->ResetTerrain();
+  Step(0);
+  Frames(60);
+  ASSERT_EQ(PanelName(), "ANA");
   // Passed at once: the next rival's download is inside the spacing and dropped.
   Step(300);
   ASSERT_EQ(PanelName(), "BO");
