@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/rect_transform.h"
 
 #include <array>
 
@@ -18,10 +19,24 @@ struct GuideKey {
 constexpr std::array<GuideKey, 4> kKeys{{{"KeyLeft", 0}, {"KeyRight", 180}, {"KeyUp", 270}, {"KeyDown", 90}}};
 }  // namespace
 
-void HudGuide::Reflect(FieldVisitor& v) { v.Field("dimmedAlpha", dimmedAlpha); }
+void HudGuide::Reflect(FieldVisitor& v) {
+  v.Field("dimmedAlpha", dimmedAlpha);
+  v.Field("lifted", lifted);
+  v.Field("lift", lift);
+}
 
 void HudGuide::OnEnable() {
   if (Input::isMobilePlatform()) swipes_ = true;
+  Lift(lift);
+}
+
+void HudGuide::OnDisable() { Lift(0); }
+
+void HudGuide::Lift(float by) {
+  if (by == lifted_) return;
+  for (const Ref<SceneObject>& o : lifted)
+    if (auto* r = o ? o.get()->GetComponent<RectTransform>() : nullptr) r->anchoredPosition.y += by - lifted_;
+  lifted_ = by;
 }
 
 SceneObject* HudGuide::TaughtKey() const {

@@ -3,23 +3,28 @@
 // teach by pulsing one key ("TriPlay" on KeyLeft, KeyRight, KeyUp or KeyDown); this component
 // makes that key unmistakable (the others dim) and, once the player has moved with the
 // pointer (a touch screen, or the mouse used as a finger), shows the swipe arrow pointing the
-// same way in place of the keys. The panel itself sits in the band above the track, never over
-// the lanes ahead.
+// same way in place of the keys. The panel sits under the runner, never over the lanes ahead;
+// what shares that place (the task pop-ups) moves up over it while it shows.
 
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+#include <vector>
 
 namespace vt {
-
-class SceneObject;
 
 class HudGuide : public Component {
   VT_COMPONENT(HudGuide)
  public:
   /// The opacity of the keys that are not the one to press.
   float dimmedAlpha = 0.8f;
+  /// Moved up by `lift` canvas units while the guide shows.
+  std::vector<Ref<SceneObject>> lifted;
+  float lift = 0;
 
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   /// The key now taught ("KeyLeft", ...), or null between steps.
@@ -30,7 +35,9 @@ class HudGuide : public Component {
   void UseSwipes() { swipes_ = true; }
 
  private:
+  void Lift(float by);
   bool swipes_ = false;
+  float lifted_ = 0;
 };
 
 }  // namespace vt

@@ -358,27 +358,48 @@ std::vector<std::uint8_t> DrawIcon(const IconArt& art, int size) {
   return rgba;
 }
 
-void RegisterIconSprites() {
-  if (Assets<Sprite>::All().count("icon/diamond")) return;
-  const IconBook book = LoadIconBook();
-  for (const std::string& problem : CheckIconBook(book)) Log("Icons: " + problem + ", left out");
-  for (const IconArt& art : book.icons) {
-    AtlasPacker::Slot slot;
-    if (!InterfaceAtlas().Allocate(kIconTexels, kIconTexels, slot)) {
-      Log("Icons: no room on the interface atlas for \"" + art.name + "\", left out");
-      continue;
-    }
-    const std::vector<std::uint8_t> pixels = DrawIcon(art, kIconTexels);
-    InterfaceAtlas().WriteRgba(slot, kIconTexels, kIconTexels, pixels.data(), kIconTexels * 4);
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = "icon/" + art.name;
-    sprite->texture = InterfaceAtlas().pages()[static_cast<std::size_t>(slot.page)];
-    sprite->rect = {static_cast<float>(slot.x), static_cast<float>(slot.y), static_cast<float>(kIconTexels),
-                    static_cast<float>(kIconTexels)};
-    // Its natural size is 64 canvas units.
-    sprite->pixelsPerUnit = 100.0f * kIconTexels / 64;
-    Assets<Sprite>::Put(sprite->name, sprite);
+namespace {
+constexpr std::string_view kIconPrefix = "icon/";
+
+std::shared_ptr<Sprite> MakeIconSprite(const IconArt& art) {
+  AtlasPacker::Slot slot;
+  if (!InterfaceAtlas().Allocate(kIconTexels, kIconTexels, slot)) {
+    Log("Icons: no room on the interface atlas for \"" + art.name + "\", left out");
+    return nullptr;
   }
+  const std::vector<std::uint8_t> pixels = DrawIcon(art, kIconTexels);
+  InterfaceAtlas().WriteRgba(slot, kIconTexels, kIconTexels, pixels.data(), kIconTexels * 4);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = std::string(kIconPrefix) + art.name;
+  sprite->texture = InterfaceAtlas().pages()[static_cast<std::size_t>(slot.page)];
+  sprite->rect = {static_cast<float>(slot.x), static_cast<float>(slot.y), static_cast<float>(kIconTexels),
+                  static_cast<float>(kIconTexels)};
+  // Its natural size is 64 canvas units.
+  sprite->pixelsPerUnit = 100.0f * kIconTexels / 64;
+  return sprite;
+}
+
+// The game's icon data, read at the first icon asked for; its faults are logged once.
+const IconBook& GameIcons() {
+  static const IconBook book = [] {
+    IconBook b = LoadIconBook();
+    for (const std::string& problem : CheckIconBook(b)) Log("Icons: " + problem + ", left out");
+    return b;
+  }();
+  return book;
+}
+}  // namespace
+
+void RegisterIconSprites() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // Drawn when first named: a start draws only the icons its pages show.
+  Assets<Sprite>::SetLoader([](const std::string& name) -> std::shared_ptr<Sprite> {
+    if (name.rfind(kIconPrefix, 0) != 0) return nullptr;
+    const IconArt* art = GameIcons().Find(std::string_view(name).substr(kIconPrefix.size()));
+    return art ? MakeIconSprite(*art) : nullptr;
+  });
 }
 
 }  // namespace vt

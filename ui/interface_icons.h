@@ -2,8 +2,8 @@
 // The interface's icons (diamonds, keys, the power-ups, the menu's buttons...) drawn by code
 // from the small vector data in assets/icons/ (format in docs/interface.md), all in one style:
 // flat palette shapes inside one dark outline around the whole silhouette, over one soft drop
-// shadow. They are drawn once, at start-up, onto the interface atlas (so they batch with the
-// text and the panels) and registered as the sprites "icon/<name>".
+// shadow. Each is drawn once, when first named, onto the interface atlas (so they batch with
+// the text and the panels) as the sprite "icon/<name>".
 
 #include "engine/base/math.h"
 #include "engine/base/paths.h"
@@ -63,8 +63,10 @@ std::vector<std::uint8_t> DrawIcon(const IconArt& art, int size);
 /// Texels per side of each icon sprite: sharp up to 64 units at one and a half times the
 /// reference scale (a 720 x 1200 window), and cheap enough to draw at every start.
 inline constexpr int kIconTexels = 96;
-/// Draws every icon of the game's data onto the interface atlas as "icon/<name>" (once; again
-/// if the sprite registry was cleared). The data's faults are logged, one line each.
+/// Makes the sprites "icon/<name>" known: each is drawn from the game's data onto the interface
+/// atlas the first time something names it (again if the sprite registry was cleared). The
+/// data is read at the first icon asked for and its faults are logged, one line each. Uses the
+/// sprite registry's loader, which nothing else sets.
 void RegisterIconSprites();
 
 }  // namespace vt

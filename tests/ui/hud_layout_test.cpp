@@ -28,7 +28,7 @@ namespace {
 // The track ahead of the runner as the run camera shows it, as fractions of the screen (x from
 // the left, y from the bottom): the lanes from the runner's feet up to where they meet the
 // horizon.
-constexpr float kBandLeft = 0.3f, kBandRight = 0.7f, kBandBottom = 0.135f, kBandTop = 0.76f;
+constexpr float kBandLeft = 0.3f, kBandRight = 0.7f, kBandBottom = 0.135f, kBandTop = 0.87f;
 
 class HudLayoutTest : public ::testing::Test {
  protected:
@@ -48,13 +48,16 @@ class HudLayoutTest : public ::testing::Test {
     ASSERT_NE(o, nullptr) << name;
     o->SetActive(true);
   }
-  // Everything a run can have on screen at one moment: the first run's guide with its keys,
-  // the rival, the hoverboard reminder, two power-up bars, both bought-item buttons, the
-  // booster meter and a task pop-up.
-  void ShowAFullRun() {
-    for (const char* name : {"panelGameGuide", "ArrowGuide", "KeySpace", "panelHighScoreNow", "buttonHoverboard",
-                             "backgroundMeter", "frameScorebooster", "MessageBox"})
+  // Everything a run can have on screen at one moment: the rival, the hoverboard reminder,
+  // two power-up bars, both bought-item buttons, the booster meter and a task pop-up, or on
+  // the first run the guide with its keys in the pop-up's place.
+  void ShowAFullRun(bool firstRun = false) {
+    for (const char* name : {"panelHighScoreNow", "buttonHoverboard", "backgroundMeter", "frameScorebooster"})
       Show(name);
+    if (firstRun)
+      for (const char* name : {"panelGameGuide", "ArrowGuide", "KeySpace"}) Show(name);
+    else
+      Show("MessageBox");
     for (int i = 0; i < 7; ++i) {
       Show(("Segment" + std::to_string(i)).c_str());
       Show(("Highlight" + std::to_string(i)).c_str());
@@ -109,8 +112,11 @@ class HudLayoutTest : public ::testing::Test {
 
 TEST_F(HudLayoutTest, NothingCoversTheTrackAheadAtAnyWindowSize) {
   ShowAFullRun();
+  for (const bool firstRun : {false, true})
   for (const Vec2 screen : {Vec2(480, 800), Vec2(1280, 720), Vec2(540, 960)}) {
-    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    SCOPED_TRACE(std::string(firstRun ? "first run " : "") + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    // The first run's reminder rises over the guide, over the runner, for its few seconds: left out.
+    if (firstRun) Find("MessageBox")->SetActive(false), ShowAFullRun(true);
     const Rect band{kBandLeft * screen.x, (1 - kBandTop) * screen.y, (kBandRight - kBandLeft) * screen.x,
                     (kBandTop - kBandBottom) * screen.y};
     int drawn = 0;
@@ -146,7 +152,7 @@ TEST_F(HudLayoutTest, TheLongestNumbersFitTheirBoxes) {
 }
 
 TEST_F(HudLayoutTest, RightToLeftSwapsTheCornersButNotTheArrowKeys) {
-  ShowAFullRun();
+  ShowAFullRun(true);
   auto* layout = hud->GetComponent<HudLayout>();
   ASSERT_NE(layout, nullptr);
   const Vec2 screen{480, 800};

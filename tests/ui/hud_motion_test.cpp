@@ -13,6 +13,7 @@
 #include "engine/time/time.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
 #include "ui/dialog_motion.h"
 #include "ui/hud_booster_meter.h"
@@ -207,7 +208,10 @@ TEST_F(HudMotionTest, TheGuideShowsTheKeyToPressAndSwipesOnceThePointerIsUsed) {
   SceneObject* hud = BuildObject(Json{{"prefab", "ui/play_hud"}}, canvas, report, "play_hud", true);
   ASSERT_TRUE(hud && report.ok()) << report.Summary();
   SceneObject* panel = hud->FindDescendant("panelGameGuide");
+  auto* popup = hud->FindDescendant("MessageRemid")->GetComponent<RectTransform>();
+  const float popupY = popup->anchoredPosition.y;
   panel->SetActive(true);
+  EXPECT_GT(popup->anchoredPosition.y, popupY + 80) << "the task pop-up makes room for the guide";
   auto* guide = panel->GetComponent<HudGuide>();
   SceneObject* arrow = panel->FindChild("ArrowGuide");
   const auto key = [&](const char* name) { return panel->FindDescendant(name); };
@@ -249,6 +253,8 @@ TEST_F(HudMotionTest, TheGuideShowsTheKeyToPressAndSwipesOnceThePointerIsUsed) {
   for (const char* k : {"KeyLeft", "KeyRight", "KeyUp", "KeyDown"}) key(k)->SetActive(false);
   Frames(1);
   EXPECT_FALSE(arrow->activeSelf());
+  panel->SetActive(false);
+  EXPECT_FLOAT_EQ(popup->anchoredPosition.y, popupY) << "and takes its place back";
 }
 
 TEST_F(HudMotionTest, TheHoverboardReminderShowsTheCountAndGoesAwayByItself) {
