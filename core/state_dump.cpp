@@ -82,6 +82,11 @@ nlohmann::json DumpPlayerState() {
   j["dataChallengeNew"] = m.dataChallengeNew;
   j["listTextRequire"] = m.listTextRequire;
   j["totalItemMissions"] = m.totalItemMissions;
+  // How far this run has come with them, and the challenge's amount drawn for it.
+  j["indexItemMissions"] = m.indexItemMissions;
+  j["runItemMissions"] = m.runItemMissions;
+  j["listTextColect"] = m.listTextColect;
+  j["totalBonusChallenge"] = m.totalBonusChallenge;
   j["linkStoreNow"] = m.linkStoreNow;
   // Where the game is: the page container shown, the main page's dialogs shown, the game's
   // state and the time scale (0 while a dialog holds the game).

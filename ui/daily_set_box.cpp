@@ -56,7 +56,8 @@ void DailySetBox::Reflect(FieldVisitor& v) {
   v.Field("colorCancel", colorCancel);
 }
 
-void DailySetBox::OnEnable() { UpdateLanguage(); }
+// Reopening the dialog is also how the player asks the service again.
+void DailySetBox::OnEnable() { StartShowMessage(true); }
 
 void DailySetBox::UpdateLanguage() {
   const DailySetDef& d = Def();

@@ -2,10 +2,10 @@
 // What the daily mission's dialog (missionsBox) and the daily challenge's (challengeBox) have
 // in common. The dialog shows the set in play with a Cancel button, or the set on offer with
 // Apply, or "No missions" / "No challenge" when the service has none to give (or gave one the
-// game cannot play, or the one completed today). Opening it (the menu's button) refreshes its
-// texts; StartShowMessage, which the main page calls whenever the menu comes back, also fetches
-// a set when none is in play. Until the player accepts a set in this process, a fetched set is
-// accepted at once.
+// game cannot play, or the one completed today). Opening it (the menu's button) and
+// StartShowMessage, which the main page calls whenever the menu comes back, show the set in
+// play in the player's language, or fetch one when none is. Until the player accepts a set in
+// this process, a fetched set is accepted at once.
 //
 // Cancel abandons the set in play (its progress is lost) and fetches again; Apply accepts the
 // set on offer; with nothing on offer the button closes the dialog.
@@ -57,7 +57,7 @@ class DailySetBox : public Component {
   Color colorCancel = look::kWarning;
 
   void Reflect(FieldVisitor& v) override;
-  /// Opening the dialog shows its texts in the player's language.
+  /// Opening the dialog: StartShowMessage(true).
   void OnEnable() override;
 
   /// Shows the set in play, or fetches one when there is none. `updateLanguages` refreshes the

@@ -12,6 +12,7 @@
 #include "ui/hud_pop.h"
 #include "ui/interface_look.h"
 #include "ui/missions_box.h"
+#include "ui/missions_box_panel.h"
 #include "ui/message_save_me.h"
 #include "ui/loading_panel.h"
 #include "ui/page_main_game.h"
@@ -41,6 +42,7 @@ void RegisterUiComponents() {
   RegisterComponent<MissionsController>();
   RegisterComponent<ChallengeController>();
   RegisterComponent<MissionsContent>();
+  RegisterComponent<DailySetPanel>();
   // The task book's deferred save rides on the menu's task book screen.
   RegisterComponent<TaskSaveKeeper>();
 }
