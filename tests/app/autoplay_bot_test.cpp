@@ -6,8 +6,8 @@
 #include "core/register_game.h"
 #include "engine/anim/animation.h"
 #include "engine/input/input.h"
+#include "tests/runner/menu_starter.h"
 #include "tests/world/world_fixture.h"
-#include "ui/runner_input.h"
 #include "world/barrier_information.h"
 
 #include <functional>
@@ -51,7 +51,7 @@ class AutoplayBotTest : public WorldTest {
     for (int i = 0; i < 2000 && !pool->complete(); ++i) engine.Tick(0.02);
   }
 
-  /// A runner started by the game's own input component, and the bot when `withBot`.
+  /// A runner started from the menu by itself, and the bot when `withBot`.
   void StartRun(bool withBot) {
     HeroController* h = MakeHero();
     // A roll lasts as long as its clip plays.
@@ -62,8 +62,7 @@ class AutoplayBotTest : public WorldTest {
     h->aniDownNormal = {ClipRef(roll, roll->name)};
     Modules.terrainController = terrain;
     SceneObject* o = engine.CreateObject("Input");
-    auto* input = o->AddComponent<RunnerInput>();
-    input->hero = Modules.mainCharacter;
+    auto* input = o->AddComponent<MenuStarter>();
     input->autoStart = true;
     if (withBot) bot = o->AddComponent<AutoplayBot>();
     runner = input;
@@ -78,7 +77,7 @@ class AutoplayBotTest : public WorldTest {
     }
   }
 
-  RunnerInput* runner = nullptr;
+  MenuStarter* runner = nullptr;
   AutoplayBot* bot = nullptr;
 };
 

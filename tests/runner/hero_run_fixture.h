@@ -4,7 +4,7 @@
 
 #include "engine/input/input_system.h"
 #include "tests/runner/hero_fixture.h"
-#include "ui/runner_input.h"
+#include "tests/runner/menu_starter.h"
 #include "world/barrier_information.h"
 
 #include <fstream>
@@ -18,7 +18,7 @@ class HeroRunTest : public HeroTest {
     Track(15);
     Modules.statusGame = StatusGame::menu;
     SceneObject* keys = engine.CreateObject("Keys");
-    keys->AddComponent<RunnerInput>()->hero = hero->gameObject();
+    keys->AddComponent<MenuStarter>();
     Frames(2);  // the menu
   }
   void TearDown() override {

@@ -17,9 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The frame the menu takes the first key at, and the first-run guide's four moves after it.
+// The frame the menu takes the first key at; the frame the run is under way by (the tap's
+// camera swing and the intro take under two seconds); the first-run guide's four moves.
 constexpr int kStartFrame = 100;
-const std::vector<std::pair<int, const char*>> kGuideMoves = {{165, "Left"}, {250, "Right"}, {350, "Up"}, {450, "Down"}};
+constexpr int kRunFrame = kStartFrame + 150;
+const std::vector<std::pair<int, const char*>> kGuideMoves = {
+    {kRunFrame, "Left"}, {kRunFrame + 85, "Right"}, {kRunFrame + 185, "Up"}, {kRunFrame + 285, "Down"}};
 const char* const kCrashKinds[] = {"front", "back", "backScene", "policeCatch"};
 
 std::string RunGame(const std::string& args) {
@@ -102,7 +105,7 @@ TEST_F(RealTrackTest, NoKeysTakeTheRunnerOutOfTheWorld) {
     SCOPED_TRACE(p.name);
     std::vector<std::pair<int, const char*>> presses = {{kStartFrame, "Return"}};
     presses.insert(presses.end(), kGuideMoves.begin(), kGuideMoves.end());
-    for (int frame = 470, i = 0; frame < 60 * 60; frame += p.every, ++i)
+    for (int frame = kRunFrame + 305, i = 0; frame < 60 * 60; frame += p.every, ++i)
       presses.emplace_back(frame, p.keys[static_cast<std::size_t>(i) % p.keys.size()]);
     const std::string out = Play(Script("keys.txt", presses), "data" + std::to_string(++data), 60);
     int runs = 0;
