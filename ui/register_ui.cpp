@@ -13,11 +13,14 @@
 #include "ui/interface_look.h"
 #include "ui/missions_box.h"
 #include "ui/missions_box_panel.h"
+#include "ui/message_pause_game.h"
 #include "ui/message_save_me.h"
+#include "ui/message_time_count.h"
 #include "ui/loading_panel.h"
 #include "ui/page_main_game.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_controls.h"
+#include "ui/runner_input.h"
 #include "ui/task_list_box.h"
 
 namespace vt {
@@ -31,11 +34,15 @@ void RegisterUiComponents() {
   RegisterComponent<HudGuide>();
   RegisterComponent<WarningHoverboard>();
   RegisterComponent<DialogMotion>();
+  RegisterComponent<RunnerInput>();
   RegisterComponent<RunControls>();
   RegisterComponent<PageMainGame>();
   RegisterComponent<LoadingPanel>();
   RegisterComponent<TaskListBox>();
   RegisterComponent<MessageSaveMe>();
+  RegisterComponent<MessagePauseGame>();
+  RegisterComponent<MessageTimeCount>();
+  RegisterComponent<UpdateCountTime>();
   RegisterComponent<RewardPopupBox>();
   RegisterComponent<MissionsController>();
   RegisterComponent<ChallengeController>();
