@@ -9,6 +9,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
 #include "runner/hero_controller.h"
+#include "ui/interface_look.h"
 
 #include <algorithm>
 #include <string>
@@ -36,6 +37,23 @@ void SetNumber(SceneObject* bar, TypeItems kind) {
   text->SetText(kind == TypeItems::hoverboard ? std::to_string(Modules.totalSkis - 1) : std::string());
 }
 
+}  // namespace
+
+Color PanelShowUseItem::BarColor(TypeItems kind) {
+  using namespace look;
+  switch (kind) {
+    case TypeItems::sneaker: return kSneakers;
+    case TypeItems::magnet: return kMagnet;
+    case TypeItems::jetpack: return kJetpack;
+    case TypeItems::xpoint: return kBooster;
+    case TypeItems::hoverbike:
+    case TypeItems::hoverboard: return kHoverboard;
+    case TypeItems::jetball: return kKey;
+    default: return kDoubleCoin;
+  }
+}
+
+namespace {
 void SetIcon(SceneObject* bar, const AssetRef<Sprite>& icon) {
   SceneObject* o = bar->FindChild("Icon");
   Image* image = o ? o->GetComponent<Image>() : nullptr;
@@ -226,7 +244,10 @@ void ModulesClass::SetPanelShowItem(TypeItems codeItem, const AssetRef<Sprite>& 
   bar->ResetTime(GetTimeItemUse(codeItem));
   SetIcon(clone, icon);
   if (SceneObject* fill = clone->FindChild("RunTime"))
-    if (auto* image = fill->GetComponent<Image>()) image->fillAmount = 1;
+    if (auto* image = fill->GetComponent<Image>()) {
+      image->fillAmount = 1;
+      image->color = PanelShowUseItem::BarColor(codeItem);
+    }
   SetNumber(clone, codeItem);
   if (Animator* a = AnimatorOf(clone)) a->SetTrigger("TriOpen");
 }

@@ -56,6 +56,8 @@ class PanelShowUseItem : public Component {
   /// Puts the bar at its slot's row in its column.
   void PlaceAtSlot();
 
+  /// The fill colour of a kind's bar: the power-up's own colour of the interface look.
+  static Color BarColor(TypeItems kind);
   /// The bar of a kind under Modules.containMesItems, or null.
   static PanelShowUseItem* Find(TypeItems codeItem);
 

@@ -35,6 +35,8 @@ TEST_F(PowerUpTest, TimedPowerUpsWearOneModelRenewTheirBarAndEndWithIt) {
     ASSERT_NE(Bar(c.kind), nullptr);
     EXPECT_EQ(Bars(), 1) << "renewed, not a second bar";
     EXPECT_LT(Bar(c.kind)->runTimeCool, 100) << "a fresh length";
+    const Image* fill = Bar(c.kind)->gameObject()->FindChild("RunTime")->GetComponent<Image>();
+    EXPECT_EQ(fill->color, PanelShowUseItem::BarColor(c.kind)) << "the power-up's own colour";
     EXPECT_GE(Bar(c.kind)->totalTime, ModulesClass::SecondsToTimePerFrame(static_cast<int>(c.minSeconds)));
     EXPECT_LE(Bar(c.kind)->totalTime, ModulesClass::SecondsToTimePerFrame(static_cast<int>(c.maxSeconds)));
     if (c.model) {

@@ -118,5 +118,20 @@ TEST_F(RealTrackTest, NoKeysTakeTheRunnerOutOfTheWorld) {
   }
 }
 
+// Five minutes of the bot on the real track: what it picked up is in the dump, by kind, and the
+// flights and power-ups it took left the run going.
+TEST_F(RealTrackTest, FiveMinutesOfAutoplayListWhatWasPickedUp) {
+  const fs::path dump = dir / "state.json";
+  const std::string out = RunGame("--headless --seed 1 --autoplay --seconds 300 --server off --data-dir " +
+                                  (dir / "data").string() + " --dump-state " + dump.string());
+  std::ifstream in(dump);
+  const nlohmann::json s = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(s.is_object()) << out;
+  const nlohmann::json& picked = s["itemsPicked"];
+  ASSERT_TRUE(picked.is_object()) << out;
+  for (const char* kind : {"coin", "trampoline", "xpoint"}) EXPECT_GT(picked.value(kind, 0), 0) << kind << "\n" << picked;
+  EXPECT_EQ(out.find("ended fell"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace vt
