@@ -20,7 +20,6 @@
 #include "ui/page_main_game.h"
 #include "ui/reward_popup_box.h"
 #include "ui/run_controls.h"
-#include "ui/runner_input.h"
 #include "ui/task_list_box.h"
 
 namespace vt {
@@ -34,7 +33,6 @@ void RegisterUiComponents() {
   RegisterComponent<HudGuide>();
   RegisterComponent<WarningHoverboard>();
   RegisterComponent<DialogMotion>();
-  RegisterComponent<RunnerInput>();
   RegisterComponent<RunControls>();
   RegisterComponent<PageMainGame>();
   RegisterComponent<LoadingPanel>();
