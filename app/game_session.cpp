@@ -21,9 +21,11 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/preferences.h"
+#include "engine/time/time.h"
 #include "localization/language_resources.h"
 #include "localization/language_tables.h"
 #include "online/flag_pictures.h"
+#include "platform/desktop_actions.h"
 #include "ui/page_main_game.h"
 #include "world/create_pool_terrains.h"
 
@@ -69,6 +71,14 @@ GameSession::GameSession(const GameSessionOptions& o) {
     error_ = display_->error();
     return;
   }
+  // Sharing takes its picture and its clipboard from this window.
+  Display* display = display_.get();
+  SetDesktopHooks({[display](const std::filesystem::path& picture) {
+                     if (display->mode() == DisplayMode::kHeadless) return false;
+                     display->RequestScreenshot(picture.string(), Time::frameCount + 1);
+                     return true;
+                   },
+                   [display](const std::string& text) { return display->CopyToClipboard(text); }});
   const bool silent = o.mode != DisplayMode::kWindow;
   audio_ = std::make_unique<AudioSystem>(AudioSystemDef{.output = silent ? AudioOutput::kSilent : AudioOutput::kDevice});
   input_ = std::make_unique<InputSystem>(InputSystemDef{.replayPath = o.replayPath, .recordPath = o.recordPath});
@@ -107,7 +117,7 @@ GameSession::GameSession(const GameSessionOptions& o) {
   if (o.autoplay && page()) bot_ = engine_->CreateObject("AutoplayBot")->AddComponent<AutoplayBot>();
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() { SetDesktopHooks({}); }
 
 AutoplayBot* GameSession::bot() const { return bot_.get(); }
 
