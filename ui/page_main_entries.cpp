@@ -12,6 +12,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/graphic.h"
 #include "progression/task_data.h"
+#include "ui/dialog_motion.h"
 #include "ui/interface_look.h"
 #include "ui/page_main_shared.h"
 #include "ui/task_list_box.h"
@@ -110,8 +111,12 @@ bool PageMainGame::OpenPage(PageId id) {
     vt::OpenPage(target);
     return true;
   }
-  target->SetActive(true);
-  if (auto* animator = target->GetComponent<Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* motion = target->GetComponent<DialogMotion>()) {
+    motion->Open();
+  } else {
+    target->SetActive(true);
+    if (auto* animator = target->GetComponent<Animator>()) animator->SetTrigger("TriOpen");
+  }
   if (e.prepare) target->SendMessage(e.prepare);
   return true;
 }

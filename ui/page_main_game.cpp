@@ -194,6 +194,9 @@ void PageMainGame::ResetGame() {
   for (const Ref<SceneObject>* other : {&containHeroConstruct, &containAchievement, &containShopItem, &containHighScore,
                                         &containOpenBox, &containWheelSpin, &containScratchCard, &containRank})
     page_main::SetShown(*other, false);
+  // The daily sets' dialogs show the set in play, or fetch one.
+  for (const Ref<SceneObject>* box : {&missionsBox, &challengeBox})
+    if (SceneObject* o = box->get()) o->SendMessage("StartShowMessage");
   page_main::SetText(textTotalSkis, std::to_string(Modules.totalSkis));
   page_main::SetText(textTotalKeys, std::to_string(Modules.totalKey));
   page_main::SetShown(backgroundMeter, false);

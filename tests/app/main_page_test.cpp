@@ -27,8 +27,10 @@
 namespace vt {
 namespace {
 
-// The menu's task book button on a 540 x 960 window (canvas 480 x 853 at scale 1.125).
+// The menu's task book and daily mission buttons on a 540 x 960 window (canvas 480 x 853 at
+// scale 1.125).
 constexpr Vec2 kTaskButton{108, 457};
+constexpr Vec2 kMissionsButton{108, 295};
 // The frames of the script: the track pieces are pooled before the first.
 constexpr int kOpenBook = 420, kCloseBook = 450, kTapToPlay = 520, kMoveLeft = 640;
 
@@ -166,6 +168,20 @@ TEST_F(MainPageTest, MenuRunCrashAndBackToTheMenuByInputOnly) {
   dump = DumpPlayerState();
   EXPECT_EQ(dump["page"], "containMainGame");
   EXPECT_EQ(dump["statusGame"], "menu");
+}
+
+// A dialog over the menu holds the tap to play: the daily mission's opens from its button and
+// Return then starts nothing.
+TEST_F(MainPageTest, ADialogOverTheMenuHoldsTheTapToPlay) {
+  Start(Tap(kOpenBook, kMissionsButton) + KeyTap(kOpenBook + 40, "Return"));
+  FramesTo(kOpenBook - 2);
+  ASSERT_TRUE(Shown("Interface/containUIMenu"));
+  EXPECT_TRUE(Find("Interface/containUIMenu/ButtonMissions")->GetComponent<RectTransform>()->ContainsScreenPoint(kMissionsButton));
+  FramesTo(kOpenBook + 10);
+  EXPECT_EQ(DumpPlayerState()["dialogs"], nlohmann::json::array({"missionsBox"}));
+  FramesTo(kOpenBook + 120);
+  EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+  EXPECT_TRUE(Shown("Interface/containUIMenu"));
 }
 
 // The first run: the guide's panel with its first line and the arrow keys away from a phone,
