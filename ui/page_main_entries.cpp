@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/graphic.h"
+#include "platform/ads_manager.h"
 #include "progression/task_data.h"
 #include "ui/dialog_motion.h"
 #include "ui/interface_look.h"
@@ -159,7 +160,10 @@ std::vector<std::string> PageMainGame::ShownDialogs() const {
 void PageMainGame::ButtonPauseGameClick() { Press(PageId::pauseGame); }
 void PageMainGame::ButtonSettingClick() { Press(PageId::setting); }
 void PageMainGame::ButtonRankingClick() { Press(PageId::ranking); }
-void PageMainGame::ButtonHeroClick() { Press(PageId::hero); }
+void PageMainGame::ButtonHeroClick() {
+  AdsManager::Instance().HideBanner();
+  Press(PageId::hero);
+}
 void PageMainGame::ButtonShopClick() { Press(PageId::shop); }
 void PageMainGame::ButtonRankClick() { Press(PageId::rank); }
 
@@ -190,13 +194,14 @@ void PageMainGame::ButtonShareFacebook() {
   OpenPage(PageId::shareFB);
 }
 
-// The invite and free-key advert buttons make their sound only: the free keys come from their
-// own dialog.
+// The invite button makes its sound only.
 void PageMainGame::ButtonInviteFacebook() { ClickSound(); }
 
+// The free-key advert grants nothing itself: the free keys come from their own dialog.
 void PageMainGame::ButtonViewAdsClick() {
   ClickSound();
   Modules.itemBonusViewAds = "Key";
+  AdsManager::Instance().ShowVideoReward([](AdvertOutcome) {});
 }
 
 void PageMainGame::BuyScoreBooster() { Press(PageId::buyScoreMore); }

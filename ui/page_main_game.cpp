@@ -174,7 +174,8 @@ void PageMainGame::OnEnable() {
 }
 
 void PageMainGame::OnDisable() {
-  // An end-of-run page that is not in the scene yet leaves nothing shown: the menu comes back.
+  // The end rule hides the page for the page that follows the run; while that page is not in
+  // the scene nothing else shows, and the menu comes back.
   if (Modules.statusGame == StatusGame::over) WatchRunEnd();
 }
 
@@ -283,7 +284,6 @@ void PageMainGame::Update() {
   CheckHoverboardReminder();
   if (MenuShown()) RunMenuHop();
   if (Modules.typeWeekReward != 0) PayWeekReward();
-  if (Modules.statusGame == StatusGame::over) WatchRunEnd();
 }
 
 // Away from a touch screen Return and Space, or the pad's A or Start, tap to play, unless a

@@ -357,18 +357,18 @@ void PageMainGame::ControlsUseHoverboard() {
 
 // --- the end of a run ----------------------------------------------------------------------
 
-// After the crash the end rule has banked the run and opened the page that follows it; while
-// that page is not in the scene nothing is shown, and the menu comes back after a while.
+// After the crash (and the continue dialog, when there is one) the end rule has banked the run
+// and opened the page that follows it; while that page is not in the scene nothing is shown,
+// and the menu comes back after a while. The timed call fires while the page is hidden.
 void PageMainGame::WatchRunEnd() {
   if (endScheduled_) return;
   endScheduled_ = true;
-  page_main::SetShown(containUIPlay, false);
   Invoke("BackToMenuAfterRun", returnToMenuAfter);
 }
 
 void PageMainGame::BackToMenuAfterRun() {
   endScheduled_ = false;
-  if (!OpenPageName().empty() && OpenPageName() != "containMainGame") return;
+  if (!OpenPageName().empty()) return;
   ResetGame();
 }
 
