@@ -251,6 +251,8 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
   for (const char* name : {"endedRun", "endedBy", "totalScoreNow", "winRunning"}) expected.push_back(name);
   // What the runner picked up.
   expected.push_back("itemsPicked");
+  // Where the game is: the page shown, its dialogs, the game's state and the time scale.
+  for (const char* name : {"page", "dialogs", "statusGame", "timeScale"}) expected.push_back(name);
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
