@@ -31,6 +31,7 @@ namespace {
 // scale 1.125).
 constexpr Vec2 kTaskButton{108, 457};
 constexpr Vec2 kMissionsButton{108, 295};
+constexpr Vec2 kAwayFromButtons{270, 560};
 // The frames of the script: the track pieces are pooled before the first.
 constexpr int kOpenBook = 420, kCloseBook = 450, kTapToPlay = 520, kMoveLeft = 640;
 
@@ -187,8 +188,8 @@ TEST_F(MainPageTest, ADialogOverTheMenuHoldsTheTapToPlay) {
 // The first run: the guide's panel with its first line and the arrow keys away from a phone,
 // then its lines as the moves are made, no score while it runs, and the score once it is done.
 TEST_F(MainPageTest, TheFirstRunShowsTheGuideThenTheScore) {
-  // Return starts the run; the four moves follow once it runs.
-  Start(KeyTap(kTapToPlay, "Return") + KeyTap(kTapToPlay + 140, "Left") + KeyTap(kTapToPlay + 180, "Right") +
+  // A tap on the menu away from its buttons starts the run; the four moves follow once it runs.
+  Start(Tap(kTapToPlay, kAwayFromButtons) + KeyTap(kTapToPlay + 140, "Left") + KeyTap(kTapToPlay + 180, "Right") +
         KeyTap(kTapToPlay + 220, "Up") + KeyTap(kTapToPlay + 320, "Down"));
   ASSERT_EQ(Modules.gameGuide, "YES");
   while (Modules.statusGame != StatusGame::play && frame < kTapToPlay + 130) Frames(1);
