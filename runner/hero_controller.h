@@ -228,8 +228,6 @@ class HeroController : public Component {
   static constexpr float kBlueArrowTime = 15.0f;
   static constexpr float kSecretBoxTime = 60.0f;
   static constexpr float kBlueArrowSpeed = 0.35f;
-  /// Seconds the challenge panel stays up after a letter.
-  static constexpr float kChallengeShowTime = 2.0f;
   /// Coins a barrel takes: drawn from [min, max).
   static constexpr int kBoomLossMin = 15, kBoomLossMax = 38;
 

@@ -52,6 +52,34 @@ TEST_F(PowerUpTest, TimedPowerUpsWearOneModelRenewTheirBarAndEndWithIt) {
   }
 }
 
+TEST_F(PowerUpTest, BarsStackInTwoColumnsAndDropIntoAPlaceLeftFree) {
+  Play({});
+  const auto slot = [](TypeItems kind) { return Bar(kind)->numberSlot; };
+  const auto row = [](TypeItems kind) { return Bar(kind)->gameObject()->GetComponent<RectTransform>()->anchoredPosition.y; };
+  for (TypeItems kind : {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint}) Take(kind);
+  Frames(1);
+  EXPECT_EQ(slot(TypeItems::sneaker), 0);
+  EXPECT_EQ(slot(TypeItems::magnet), 1);
+  EXPECT_EQ(slot(TypeItems::xpoint), 2);
+  EXPECT_FLOAT_EQ(row(TypeItems::xpoint), PanelShowUseItem::kRowHeight);
+  Bar(TypeItems::magnet)->RemovePanel(false);
+  Frames(30);
+  EXPECT_EQ(slot(TypeItems::xpoint), 2) << "the other column";
+  Bar(TypeItems::sneaker)->RemovePanel(false);
+  Frames(30);
+  EXPECT_EQ(slot(TypeItems::xpoint), 0) << "dropped into its column's free place";
+  EXPECT_FLOAT_EQ(row(TypeItems::xpoint), 0);
+  EXPECT_TRUE(Modules.usePower) << "closed without its expiry";
+  // With the item buttons on screen the bars keep to the right column.
+  Modules.containButtonBuy = engine.CreateObject("Buttons");
+  engine.CreateObject("headStart", Modules.containButtonBuy.get());
+  Take(TypeItems::doubleCoin);
+  Take(TypeItems::jetball);
+  Frames(1);
+  EXPECT_EQ(slot(TypeItems::doubleCoin), 1);
+  EXPECT_EQ(slot(TypeItems::jetball), 3);
+}
+
 TEST_F(PowerUpTest, SneakersSwitchTheRunClipOnceAndBackWhenTheyEnd) {
   Play({});
   Take(TypeItems::sneaker);
