@@ -253,6 +253,9 @@ TEST_F(SavedKeysTest, TheDumpKeepsItsNames) {
   expected.push_back("itemsPicked");
   // Where the game is: the page shown, its dialogs, the game's state and the time scale.
   for (const char* name : {"page", "dialogs", "statusGame", "timeScale"}) expected.push_back(name);
+  // The daily mission's and challenge's progress in the run.
+  for (const char* name : {"indexItemMissions", "runItemMissions", "listTextColect", "totalBonusChallenge"})
+    expected.push_back(name);
   std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
