@@ -35,7 +35,9 @@ class HeroController;
   X(containOpenBox) X(containWheelSpin) X(containScratchCard) X(containRank) X(containMesItems)                \
   X(containButtonBuy) X(containEffectAddPoint) X(panelHighScoreNow) X(panelGameGuide) X(panelMissions)         \
   X(panelChallenge) X(panelBonus) X(panelCrackGlass) X(buttonHoverboard) X(mesSaveMeBox) X(mesSaveMeFullBox)   \
-  X(mesNotEnoughKey) X(bonusFirstBox) X(resultOnlineBox) X(parentTextEffect)
+  X(mesNotEnoughKey) X(bonusFirstBox) X(resultOnlineBox) X(parentTextEffect) X(containMesBoom) X(parentShowHide)   \
+  X(panelBGEffectBonus) X(panelTextEffectBonus) X(panelTextEffectWinLose) X(panelShowEatItemsLeft)              \
+  X(panelShowEatItemsRight) X(panelEffectAddPoint) X(mesDiamondDeduction) X(mesDiamondIncrease)
 #define VT_PAGE_PUBLISHED_TEXTS(X) X(textCoinPlay) X(textScorePlay) X(textXPointPlay) X(textHighScore) X(textWorldScore)
 
 // The page's own scene references.

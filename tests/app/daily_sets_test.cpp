@@ -69,7 +69,7 @@ class DailySetsRunTest : public ::testing::Test {
 TEST_F(DailySetsRunTest, ARunFinishesTheDaysMissionWhichPaysOnceAndComesBackOnlyTheNextDay) {
   // The first start of a day: both sets are fetched and taken; the bot's run finishes the
   // mission, which pays its two head starts.
-  const Played first = Play(200, true);
+  const Played first = Play(300, true);
   ASSERT_TRUE(first.state.is_object());
   const std::string mission = Text(first.state, "dataMissionsNew");
   const std::string challenge = Text(first.state, "dataChallengeUse");

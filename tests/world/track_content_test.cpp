@@ -22,6 +22,7 @@
 #include "world/barrier_controller.h"
 #include "world/barrier_information.h"
 #include "world/crossroads.h"
+#include "core/register_game.h"
 #include "world/item_information.h"
 #include "world/register_world.h"
 #include "world/terrain_controller.h"
@@ -90,10 +91,9 @@ class TrackContentTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterWorldComponents();
-    RegisterAnimationComponents();
+    // Every component and the interface's icons: the daily set's list of item models and
+    // icons stands with the pick-ups it names.
+    RegisterGameComponents();
     // Trains name their horn; the bank is made once and published again for every test.
     RegisterSoundBank();
     std::string error;
