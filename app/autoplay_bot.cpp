@@ -35,8 +35,10 @@ Key KeyOf(RunnerMove move) {
 // A key pressed now is read by the game in the next frame: the runner steps one frame before
 // any move the bot makes.
 constexpr int kReactFrames = 1;
-// A coin nearer than this along the track is already being taken or missed.
+// A pick-up nearer than this along the track is already being taken or missed.
 constexpr float kCoinsFrom = 2;
+// A power-up or a key counts as this many coins.
+constexpr int kRowWorth = 10;
 // A runner this much below its jump's top has not reached it yet.
 constexpr float kAtTop = 1e-3f;
 // The ground is looked for from this high above the runner's feet; feet at most kOnGround
@@ -117,25 +119,41 @@ RunnerPose AutoplayBot::PoseOf(const HeroController& hero) const {
   return pose;
 }
 
-int AutoplayBot::CoinSide(const HeroController& hero, float ahead) const {
+namespace {
+// What a pick-up ahead is worth to the bot when it chooses a lane: a coin one, a power-up or
+// a key as much as a row of coins, an exploding barrel (it takes coins) a row kept away from.
+int WorthOf(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::coin: return 1;
+    case TypeItems::boomTNT: return -kRowWorth;
+    case TypeItems::trap:
+    case TypeItems::nextGate:
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+    case TypeItems::playAudio:
+    case TypeItems::waterRamp: return 0;
+    default: return kRowWorth;
+  }
+}
+}  // namespace
+
+int AutoplayBot::PickUpSide(const HeroController& hero, float ahead) {
   auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get());
   if (!terrain) return 0;
-  int coins[3] = {0, 0, 0};
-  std::vector<ItemInformation*> items;
+  int worth[3] = {0, 0, 0};
   for (const Ref<SceneObject>& c : terrain->listShowTerrain)
     if (SceneObject* chunk = c.get()) {
-      items.clear();
-      chunk->GetComponentsInChildren(items);
-      for (const ItemInformation* item : items) {
-        if (item->typeItem != TypeItems::coin) continue;
+      items_.clear();
+      chunk->GetComponentsInChildren(items_);
+      for (const ItemInformation* item : items_) {
         const Vec3 at = item->transform().position();
         if (at.z < kCoinsFrom || at.z > ahead) continue;
         const int side = static_cast<int>(std::lround(at.x / hero.moveLeftRight)) - hero.numberLaneNew;
-        if (side >= -1 && side <= 1) ++coins[side + 1];
+        if (side >= -1 && side <= 1) worth[side + 1] += WorthOf(item->typeItem);
       }
     }
-  const int best = coins[0] > coins[2] ? -1 : 1;
-  return coins[best + 1] > coins[1] ? best : 0;
+  const int best = worth[0] > worth[2] ? -1 : 1;
+  return worth[best + 1] > worth[1] ? best : 0;
 }
 
 void AutoplayBot::WatchRun() {
@@ -249,7 +267,7 @@ void AutoplayBot::Think() {
   const RunnerMove guided[] = {RunnerMove::left, RunnerMove::right, RunnerMove::jump, RunnerMove::roll};
   if (Modules.gameGuide == "YES" && Modules.stepGuide >= 0 && Modules.stepGuide < 4) {
     whim = guided[Modules.stepGuide];
-  } else if (const int side = CoinSide(*hero, worldSpeed * coinSeconds); side != 0) {
+  } else if (const int side = PickUpSide(*hero, worldSpeed * coinSeconds); side != 0) {
     whim = side < 0 ? RunnerMove::left : RunnerMove::right;
   } else if (Random::Global().Value() < playfulness) {
     const RunnerMove any[] = {RunnerMove::left, RunnerMove::right, RunnerMove::jump, RunnerMove::roll};

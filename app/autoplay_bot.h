@@ -2,9 +2,9 @@
 // A bot that plays the real game through its keys. It reads the track ahead from the visible
 // chunks (the same parts and the same clear-path search that prove the content fair,
 // world/track_rules.h), plans with the runner's own timings, and presses a key the frame the
-// plan needs a move, the way a player would. It takes coins in a neighbouring lane when a
-// clear path follows the lane change, and follows the first run's guide. For demos, soak runs
-// and benchmarks.
+// plan needs a move, the way a player would. It takes coins and power-ups in a neighbouring
+// lane when a clear path follows the lane change, keeps away from exploding barrels, and
+// follows the first run's guide. For demos, soak runs and benchmarks.
 
 #include "engine/scene/component.h"
 #include "world/track_queries.h"
@@ -15,6 +15,7 @@
 namespace vt {
 
 class HeroController;
+class ItemInformation;
 struct RunnerPose;
 struct TrackStretch;
 enum class RunnerMove;
@@ -31,7 +32,7 @@ class AutoplayBot : public Component {
   /// World units the bot keeps clear of things, around the runner's box, for what its plan
   /// cannot know (a frame of delay between a key and the move, contacts, the physics step).
   float margin = 0.35f;
-  /// Seconds of track ahead in which coins draw the bot to their lane.
+  /// Seconds of track ahead in which pick-ups draw the bot to their lane.
   float coinSeconds = 1.2f;
   /// Chance per plan of a move made only for variety, when a clear path follows it (off by
   /// default: a whim can leave only ways that need moves on the frame).
@@ -61,8 +62,9 @@ class AutoplayBot : public Component {
   void Press(RunnerMove move);
   void TapToPlay();
   RunnerPose PoseOf(const HeroController& hero) const;
-  /// The lane (-1 or +1 from the runner's) with more coins ahead than its own, or 0.
-  int CoinSide(const HeroController& hero, float ahead) const;
+  /// The lane (-1 or +1 from the runner's) with more worth picking up ahead than its own
+  /// (coins, power-ups and keys; exploding barrels count against a lane), or 0.
+  int PickUpSide(const HeroController& hero, float ahead);
 
   /// Notes the start and end of runs; logs each end with its length.
   void WatchRun();
@@ -75,6 +77,7 @@ class AutoplayBot : public Component {
   RunnerReach reach_;
   int moves_ = 0;
   int blindPlans_ = 0;
+  std::vector<ItemInformation*> items_;
   std::uint64_t (*countAllocations_)() = nullptr;
   std::uint64_t allocations_ = 0;
 };
