@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two sets of each, so that the next day always brings the other one. A mission of one item,
-// which the bot's run meets; a challenge whose letter it does not (letters are few on the
-// track): that one stays in play across processes and days until it is completed.
+// Two sets of each, so that the next day always brings the other one. A mission of one item
+// and a challenge of one four-letter word, both met by the bot's run (the track shows the next
+// letter needed, and the bot takes pick-ups in its way).
 constexpr const char* kPool = R"({"seed": 3, "missionItemKinds": 5, "challengeLetters": "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
   "missions": [{"id": "m1", "item": 1, "count": 1, "reward": 3, "amount": 2},
                {"id": "m2", "item": 4, "count": 1, "reward": 3, "amount": 2}],
@@ -66,38 +66,50 @@ class DailySetsRunTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(DailySetsRunTest, ARunFinishesTheDaysMissionWhichPaysOnceAndComesBackOnlyTheNextDay) {
-  // The first start of a day: both sets are fetched and taken; the bot's run finishes the
-  // mission, which pays its two head starts.
-  const Played first = Play(300, true);
-  ASSERT_TRUE(first.state.is_object());
-  const std::string mission = Text(first.state, "dataMissionsNew");
-  const std::string challenge = Text(first.state, "dataChallengeUse");
-  ASSERT_EQ(mission.substr(0, 9), "20260302;") << first.state.dump();
+TEST_F(DailySetsRunTest, ARunFinishesTheDaysSetsWhichPayOnceAndComeBackOnlyTheNextDay) {
+  // The first start of a day: both sets are fetched and taken while the menu waits (a run
+  // started before the service answers would count for no set).
+  const Played fetched = Play(30, false);
+  ASSERT_TRUE(fetched.state.is_object());
+  const std::string mission = Text(fetched.state, "dataMissionsNew");
+  const std::string challenge = Text(fetched.state, "dataChallengeUse");
+  ASSERT_EQ(mission.substr(0, 9), "20260302;") << fetched.state.dump() << fetched.output;
   ASSERT_EQ(challenge.substr(0, 9), "20260302;");
+
+  // The bot's run finishes the mission, which pays its two head starts, and the challenge,
+  // which pays its 700 diamonds.
+  const Played first = Play(240, true);
+  ASSERT_TRUE(first.state.is_object());
   EXPECT_EQ(Text(first.state, "dataMissionsOld"), mission) << "the mission was completed\n" << first.output;
   EXPECT_EQ(Text(first.state, "dataMissionsUse"), "");
+  EXPECT_EQ(Text(first.state, "dataChallengeOld"), challenge) << "the challenge was completed";
+  EXPECT_EQ(Text(first.state, "dataChallengeUse"), "");
   const int headStarts = first.state["totalHeadStart"].get<int>();
+  const int diamonds = first.state["totalCoin"].get<int>();
   EXPECT_GE(headStarts, 2);
+  EXPECT_GE(diamonds, 700);
 
-  // The same day: the service hands out the same mission, which is not taken again, and
-  // nothing more is paid; the challenge is still in play.
+  // The same day: the service hands out the same sets, which are not taken again, and nothing
+  // more is paid.
   const Played again = Play(3, false);
-  EXPECT_EQ(Text(again.state, "dataMissionsUse"), "");
-  EXPECT_EQ(Text(again.state, "dataMissionsNew"), "") << "nothing on offer";
+  for (const char* key : {"dataMissionsUse", "dataMissionsNew", "dataChallengeUse", "dataChallengeNew"})
+    EXPECT_EQ(Text(again.state, key), "") << key << ": nothing on offer";
   EXPECT_EQ(Text(again.state, "dataMissionsOld"), mission);
+  EXPECT_EQ(Text(again.state, "dataChallengeOld"), challenge);
   EXPECT_EQ(again.state["totalHeadStart"].get<int>(), headStarts) << "saved, and not paid again";
+  EXPECT_EQ(again.state["totalCoin"].get<int>(), diamonds);
   EXPECT_EQ(again.state["rewardPopup"], -1);
-  EXPECT_EQ(Text(again.state, "dataChallengeUse"), challenge);
 
-  // The next day the other mission is on offer and taken; the challenge in play stays.
+  // The next day the other mission and the other challenge are on offer and taken.
   service->clock().SetSeconds(server::testing::kMonday + kDay + kDay / 2);
   const Played next = Play(3, false);
   const std::string nextMission = Text(next.state, "dataMissionsUse");
+  const std::string nextChallenge = Text(next.state, "dataChallengeUse");
   EXPECT_EQ(nextMission.substr(0, 9), "20260303;") << next.state.dump();
   EXPECT_NE(nextMission.substr(9), mission.substr(9));
+  EXPECT_EQ(nextChallenge.substr(0, 9), "20260303;");
+  EXPECT_NE(nextChallenge.substr(9), challenge.substr(9));
   EXPECT_EQ(next.state["totalHeadStart"].get<int>(), headStarts);
-  EXPECT_EQ(Text(next.state, "dataChallengeUse"), challenge);
 }
 
 }  // namespace
