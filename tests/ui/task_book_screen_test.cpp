@@ -112,8 +112,10 @@ class FrameAllocations {
   static void OnMalloc(const volatile void*, std::size_t) {
     if (!armed_ || std::this_thread::get_id() != owner_) return;
     ++hooked_;
+#if defined(__SANITIZE_ADDRESS__)
     // VT_TRACE_ALLOCATIONS=1 prints where each one comes from.
     if (std::getenv("VT_TRACE_ALLOCATIONS")) __sanitizer_print_stack_trace();
+#endif
   }
   static void OnFree(const volatile void*) {}
   static inline std::atomic<bool> armed_{false};
