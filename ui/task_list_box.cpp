@@ -13,6 +13,7 @@
 #include "localization/language_tables.h"
 #include "progression/reward_popup.h"
 #include "progression/task_data.h"
+#include "ui/interface_look.h"
 #include "ui/language_text.h"
 #include "world/create_pool_terrains.h"
 
@@ -44,39 +45,6 @@ void Show(SceneObject* o, bool on) {
 void ShowChild(SceneObject* o, const char* path, bool on) { Show(o ? o->FindByPath(path) : nullptr, on); }
 
 void ClickSound() { Modules.PlayAudioClipFree(Modules.audioButton, false); }
-
-TextAnchor MirroredAnchor(TextAnchor a) {
-  switch (a) {
-    case TextAnchor::kUpperLeft: return TextAnchor::kUpperRight;
-    case TextAnchor::kUpperRight: return TextAnchor::kUpperLeft;
-    case TextAnchor::kMiddleLeft: return TextAnchor::kMiddleRight;
-    case TextAnchor::kMiddleRight: return TextAnchor::kMiddleLeft;
-    case TextAnchor::kLowerLeft: return TextAnchor::kLowerRight;
-    case TextAnchor::kLowerRight: return TextAnchor::kLowerLeft;
-    default: return a;
-  }
-}
-
-// Swaps left and right for an element in its parent: anchors, pivot and position.
-void MirrorRect(SceneObject* o) {
-  auto* r = o ? o->GetComponent<RectTransform>() : nullptr;
-  if (!r) return;
-  const float min = r->anchorMin.x;
-  r->anchorMin.x = 1 - r->anchorMax.x;
-  r->anchorMax.x = 1 - min;
-  r->pivot.x = 1 - r->pivot.x;
-  r->anchoredPosition.x = -r->anchoredPosition.x;
-}
-
-// Swaps left and right for every element below `root` (not `root` itself), texts' alignment
-// included. Applied twice it gives the layout back.
-void MirrorChildren(SceneObject* root) {
-  for (SceneObject* child : root->transform().children()) {
-    MirrorRect(child);
-    if (auto* t = child->GetComponent<Text>()) t->alignment = MirroredAnchor(t->alignment);
-    MirrorChildren(child);
-  }
-}
 
 // Columns of the page icons' grid.
 int GridColumns(const GridLayoutGroup* grid) {
