@@ -21,10 +21,7 @@ void Show(const Ref<SceneObject>& ref, bool on) {
 }
 
 void Label(const Ref<SceneObject>& ref, const std::vector<std::string>& key, const std::vector<AssetRef<Font>>& family) {
-  if (Text* t = TextOf(ref)) {
-    t->SetText(InLanguage(key));
-    UseFont(t, family);
-  }
+  SetLanguageText(TextOf(ref), key, family);
 }
 
 void ClickSound() { Modules.PlayAudioClipFree(Modules.audioButton, false); }

@@ -23,4 +23,10 @@ void UseFont(Text* text, const std::vector<AssetRef<Font>>& family) {
   if (AssetRef<Font> face = FontForSlot(family, Modules.indexLanguage)) text->font = face;
 }
 
+void SetLanguageText(Text* text, const std::vector<std::string>& key, const std::vector<AssetRef<Font>>& family) {
+  if (!text) return;
+  text->SetText(InLanguage(key));
+  UseFont(text, family);
+}
+
 }  // namespace vt

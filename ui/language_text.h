@@ -18,5 +18,7 @@ const std::string& InLanguage(const std::vector<std::string>& key);
 const std::string& TaskText(int task);
 /// Gives `text` the face of `family` for the player's language, when there is one.
 void UseFont(Text* text, const std::vector<AssetRef<Font>>& family);
+/// A label in the player's language: the key's string, in the face of `family`.
+void SetLanguageText(Text* text, const std::vector<std::string>& key, const std::vector<AssetRef<Font>>& family);
 
 }  // namespace vt

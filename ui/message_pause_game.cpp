@@ -29,14 +29,8 @@ void MessagePauseGame::DeclareMethods(MethodTable<MessagePauseGame>& m) {
 }
 
 void MessagePauseGame::UpdateLanguages() {
-  if (Text* t = textSetting.get()) {
-    t->SetText(InLanguage(AllLanguages::playSetting));
-    UseFont(t, AllLanguages::listFontLangA);
-  }
-  if (Text* t = textGoHome.get()) {
-    t->SetText(InLanguage(AllLanguages::playGoHome));
-    UseFont(t, AllLanguages::listFontLangA);
-  }
+  SetLanguageText(textSetting.get(), AllLanguages::playSetting, AllLanguages::listFontLangA);
+  SetLanguageText(textGoHome.get(), AllLanguages::playGoHome, AllLanguages::listFontLangA);
 }
 
 void MessagePauseGame::ShowMessageBox() {

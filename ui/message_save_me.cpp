@@ -39,14 +39,8 @@ void MessageSaveMe::DeclareMethods(MethodTable<MessageSaveMe>& m) {
 }
 
 void MessageSaveMe::StartShowMessage() {
-  if (Text* t = textSaveMe.get()) {
-    t->SetText(InLanguage(AllLanguages::playSaveMe));
-    UseFont(t, AllLanguages::listFontLangA);
-  }
-  if (Text* t = textSaveMeAds.get()) {
-    t->SetText(InLanguage(AllLanguages::playSaveMeAds));
-    UseFont(t, AllLanguages::listFontLangA);
-  }
+  SetLanguageText(textSaveMe.get(), AllLanguages::playSaveMe, AllLanguages::listFontLangA);
+  SetLanguageText(textSaveMeAds.get(), AllLanguages::playSaveMeAds, AllLanguages::listFontLangA);
   if (Text* t = totalTextKey.get()) t->SetText(std::to_string(Modules.totalKey));
   if (Text* t = textKey.get()) t->SetText(std::to_string(Modules.ContinueCost()));
   if (Image* i = iconCooldown.get()) i->fillAmount = 1;

@@ -25,10 +25,7 @@ void MessageTimeCount::DeclareMethods(MethodTable<MessageTimeCount>& m) {
 }
 
 void MessageTimeCount::StartCount() {
-  if (Text* t = textStartIn.get()) {
-    t->SetText(InLanguage(AllLanguages::playStartIn));
-    UseFont(t, AllLanguages::listFontLangA);
-  }
+  SetLanguageText(textStartIn.get(), AllLanguages::playStartIn, AllLanguages::listFontLangA);
   const SceneObject* number = effectTimeShow.get();
   if (!number) return;
   SceneObject* clone = Instantiate(*number, gameObject());
