@@ -47,6 +47,22 @@ constexpr float kLookDownFrom = 1.5f;
 constexpr float kOnGround = 0.3f;
 // Seconds between two taps to play while the menu waits.
 constexpr float kTapEvery = 1;
+
+// What a pick-up ahead is worth to the bot when it chooses a lane: a coin one, a power-up or
+// a key as much as a row of coins, an exploding barrel (it takes coins) a row kept away from.
+int WorthOf(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::coin: return 1;
+    case TypeItems::boomTNT: return -kRowWorth;
+    case TypeItems::trap:
+    case TypeItems::nextGate:
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+    case TypeItems::playAudio:
+    case TypeItems::waterRamp: return 0;
+    default: return kRowWorth;
+  }
+}
 }  // namespace
 
 void AutoplayBot::Reflect(FieldVisitor& v) {
@@ -109,7 +125,7 @@ RunnerPose AutoplayBot::PoseOf(const HeroController& hero) const {
       pose.arc.phase = Phase::fall;
       pose.arc.fallSpeed = fallSpeed;
       // Sunk into the ground in the frame it lands: about to stand on it, not inside it.
-      if (under && under->point.y > p.y && under->point.y - p.y < kOnGround + kLookDownFrom) pose.base = under->point.y;
+      if (under && under->point.y > p.y) pose.base = under->point.y;
     }
   }
   if (hero.isDown) {
@@ -118,24 +134,6 @@ RunnerPose AutoplayBot::PoseOf(const HeroController& hero) const {
   }
   return pose;
 }
-
-namespace {
-// What a pick-up ahead is worth to the bot when it chooses a lane: a coin one, a power-up or
-// a key as much as a row of coins, an exploding barrel (it takes coins) a row kept away from.
-int WorthOf(TypeItems kind) {
-  switch (kind) {
-    case TypeItems::coin: return 1;
-    case TypeItems::boomTNT: return -kRowWorth;
-    case TypeItems::trap:
-    case TypeItems::nextGate:
-    case TypeItems::startTunner:
-    case TypeItems::endTunner:
-    case TypeItems::playAudio:
-    case TypeItems::waterRamp: return 0;
-    default: return kRowWorth;
-  }
-}
-}  // namespace
 
 int AutoplayBot::PickUpSide(const HeroController& hero, float ahead) {
   auto* terrain = dynamic_cast<TerrainController*>(Modules.terrainController.get());
