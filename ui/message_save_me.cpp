@@ -82,23 +82,20 @@ void MessageSaveMe::ButtonSaveMeClick() {
   if (tunTime >= totalTime || continueGranted_ || waitingForAdvert_) return;
   clickReborn = true;
   Modules.PlayAudioClipFree(Modules.audioButton, false);
-  if (Modules.HandleReborn()) {
-    continueGranted_ = true;
-  } else if (SceneObject* buyKeys = Modules.mesNotEnoughKey.get()) {
+  continueGranted_ = Modules.HandleReborn();
+  SceneObject* buyKeys = continueGranted_ ? nullptr : Modules.mesNotEnoughKey.get();
+  if (buyKeys) {
     OpenDialog(buyKeys);
     buyKeys->SendMessage("StartShowMessage");
-  } else {
-    // No way to buy keys here: the run ends as if the countdown had run out.
-    Log("MessageSaveMe: too few keys and no key shop, the run ends");
-    CloseDialog(gameObject());
-    tunTime = 0;
-    mesShow = false;
-    EndRunWithoutContinue();
-    return;
   }
   CloseDialog(gameObject());
   tunTime = 0;
   mesShow = false;
+  if (!continueGranted_ && !buyKeys) {
+    // No way to buy keys here: the run ends as if the countdown had run out.
+    Log("MessageSaveMe: too few keys and no key shop, the run ends");
+    EndRunWithoutContinue();
+  }
 }
 
 void MessageSaveMe::ButtonSaveMeAdsClick() {
